@@ -1,0 +1,23 @@
+#include "imaxees.h"
+
+void ImaxeES::ponValoresInicio()
+{
+    NumSaidas = 0;
+    NumEntradas = 0;
+    DirSaidas = 0;
+    DirEntradas = 100;
+    FaseOmron = 0;
+    UsaAnaloxicas = false;
+    PLCConectado = false;
+}
+
+QString nomeDriverPLC(int code)
+{
+    static const char *const names[] = {
+        "Codesys ControlWin", "Omron",          "Schneider ",         "Schneider M221 (Sim.)",
+        "Siemens 1200/1500",  "Siemens 300",    "Siemens LOGO",       "VisualPLC",
+    };
+    if (code < 0 || code > 7)
+        return {};
+    return QString::fromLatin1(names[code]);
+}

@@ -1,0 +1,41 @@
+#include "mensaxes.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace Mensaxes {
+namespace {
+QString tr(const char *s) { return QCoreApplication::translate("Mensaxes", s); }
+
+void caixa(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Presentador presentador = &caixa;
+} // namespace
+
+QString rscadena1() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Las entradas digitales y analógicas pueden interferirse.")); }
+QString rscadena2() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Aumente el offset de una de ellas.")); }
+QString rscadena3() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "No está conectado a ningún PLC")); }
+QString rscadena4()
+{
+    return tr(QT_TRANSLATE_NOOP("Mensaxes", "Establezca la comunicación antes de conectarse a la maqueta en Menu.Configuración"));
+}
+QString rscadena5() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Seleccione algún PLC, por favor")); }
+QString rsasignacininc() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Asignación incorrecta.")); }
+QString rsreviseeldire() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Revise el direccionamiento de Entradas/Salidas")); }
+QString rselnmerodepue() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "El número de puerto no puede quedar vacío")); }
+
+QString par(const QString &first, const QString &second) { return first + QStringLiteral("\n\r") + second; }
+
+void mostra(QWidget *parent, const QString &text) { presentador(parent, text); }
+
+Presentador ponPresentador(Presentador p)
+{
+    Presentador old = presentador;
+    presentador = p ? p : &caixa;
+    return old;
+}
+} // namespace Mensaxes

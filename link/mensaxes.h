@@ -1,0 +1,26 @@
+#pragma once
+// The texts shared by the plant windows, the panels and the shell, translated in the
+// catalogs under the context "Mensaxes".
+#include <QString>
+
+class QWidget;
+
+namespace Mensaxes {
+QString rscadena1();      // "Las entradas digitales y analógicas pueden interferirse."
+QString rscadena2();      // "Aumente el offset de una de ellas."
+QString rscadena3();      // "No está conectado a ningún PLC"
+QString rscadena4();      // "Establezca la comunicación antes de conectarse a la maqueta en Menu.Configuración"
+QString rscadena5();      // "Seleccione algún PLC, por favor"
+QString rsasignacininc(); // "Asignación incorrecta."
+QString rsreviseeldire(); // "Revise el direccionamiento de Entradas/Salidas"
+QString rselnmerodepue(); // "El número de puerto no puede quedar vacío"
+
+// Two texts shown in one message box: the first, a line feed and a carriage return, the second.
+QString par(const QString &first, const QString &second);
+
+// A modal message box as the program shows its refusals and failures: title = application
+// name, one OK button. Tests replace the presenter to collect the texts instead.
+void mostra(QWidget *parent, const QString &text);
+using Presentador = void (*)(QWidget *parent, const QString &text);
+Presentador ponPresentador(Presentador p); // returns the previous one; nullptr restores the box
+} // namespace Mensaxes

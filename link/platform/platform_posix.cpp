@@ -1,0 +1,140 @@
+// POSIX (Linux) side of the platform layer.
+#include "platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <functional>
+
+#ifdef QBOX_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace Plataforma {
+
+namespace {
+bool coincide(const QString &reported, const QString &wanted)
+{
+    if (reported.isEmpty())
+        return false;
+    const QString up = reported.toUpper();
+    return up == wanted || QFileInfo(reported).fileName().toUpper() == wanted;
+}
+} // namespace
+
+bool ProcesoEnEjecucion(const QString &exeName)
+{
+    const QString wanted = exeName.toUpper();
+    bool found = false;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) { // walked to the end, as the process list is
+        bool isPid = false;
+        pid.toInt(&isPid);
+        if (!isPid)
+            continue;
+        const QString base = QStringLiteral("/proc/") + pid;
+        // The executable's path, and the program path the process was started with
+        // (a script keeps its interpreter in exe but its own path in argv[0]).
+        const QString exe = QFileInfo(base + QStringLiteral("/exe")).symLinkTarget();
+        QString argv0;
+        QFile cmd(base + QStringLiteral("/cmdline"));
+        if (cmd.open(QIODevice::ReadOnly)) {
+            const QByteArray raw = cmd.read(4096);
+            argv0 = QString::fromLocal8Bit(raw.left(raw.indexOf('\0') < 0 ? raw.size() : raw.indexOf('\0')));
+        }
+        if (coincide(exe, wanted) || coincide(argv0, wanted))
+            found = true;
+    }
+    return found;
+}
+
+void ExecutaElevado(const QString &path, QWidget *parent)
+{
+    Q_UNUSED(parent);
+    // No elevation here: the sibling starts as a plain detached process. Only the path is
+    // passed, never through a shell, so no name can change what runs.
+    QProcess::startDetached(path, {});
+}
+
+bool PechaVentana(const QString &title)
+{
+#ifdef QBOX_HAVE_X11
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    Display *dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    const Atom deleteWin = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    const QByteArray wanted = title.toUtf8();
+
+    auto titleOf = [&](Window w) -> QByteArray {
+        Atom type;
+        int format;
+        unsigned long n, after;
+        unsigned char *data = nullptr;
+        QByteArray t;
+        if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success && data) {
+            t = QByteArray(reinterpret_cast<char *>(data), int(n));
+            XFree(data);
+            return t;
+        }
+        char *name = nullptr;
+        if (XFetchName(dpy, w, &name) && name) {
+            t = name;
+            XFree(name);
+        }
+        return t;
+    };
+
+    // Top-level windows are children of the root; under a reparenting window manager the
+    // client sits one level below its frame.
+    bool found = false;
+    std::function<void(Window, int)> walk = [&](Window w, int depth) {
+        Window root, parentW, *kids = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, w, &root, &parentW, &kids, &n))
+            return;
+        for (unsigned int i = 0; i < n && !found; ++i) {
+            if (titleOf(kids[i]) == wanted) {
+                XEvent ev{};
+                ev.xclient.type = ClientMessage;
+                ev.xclient.window = kids[i];
+                ev.xclient.message_type = protocols;
+                ev.xclient.format = 32;
+                ev.xclient.data.l[0] = long(deleteWin);
+                ev.xclient.data.l[1] = CurrentTime;
+                XSendEvent(dpy, kids[i], False, NoEventMask, &ev);
+                found = true;
+            } else if (depth < 1) {
+                walk(kids[i], depth + 1);
+            }
+        }
+        if (kids)
+            XFree(kids);
+    };
+    walk(DefaultRootWindow(dpy), 0);
+    XFlush(dpy);
+    XCloseDisplay(dpy);
+    return found;
+#else
+    Q_UNUSED(title);
+    return false;
+#endif
+}
+
+// ---------------------------------------------------------------------------------------
+// VisualPLC emulator: its registry entry and its named shared memory
+// ---------------------------------------------------------------------------------------
+
+// (the VisualPLC link's calls go here)
+
+
+} // namespace Plataforma

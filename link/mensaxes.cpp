@@ -5,7 +5,7 @@
 
 namespace Mensaxes {
 namespace {
-QString tr(const char *s) { return QCoreApplication::translate("Mensaxes", s); }
+QString texto(const char *s) { return QCoreApplication::translate("Mensaxes", s); }
 
 void caixa(QWidget *parent, const QString &text)
 {
@@ -16,17 +16,17 @@ void caixa(QWidget *parent, const QString &text)
 Presentador presentador = &caixa;
 } // namespace
 
-QString rscadena1() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Las entradas digitales y analógicas pueden interferirse.")); }
-QString rscadena2() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Aumente el offset de una de ellas.")); }
-QString rscadena3() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "No está conectado a ningún PLC")); }
+QString rscadena1() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Las entradas digitales y analógicas pueden interferirse.")); }
+QString rscadena2() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Aumente el offset de una de ellas.")); }
+QString rscadena3() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "No está conectado a ningún PLC")); }
 QString rscadena4()
 {
-    return tr(QT_TRANSLATE_NOOP("Mensaxes", "Establezca la comunicación antes de conectarse a la maqueta en Menu.Configuración"));
+    return texto(QT_TRANSLATE_NOOP("Mensaxes", "Establezca la comunicación antes de conectarse a la maqueta en Menu.Configuración"));
 }
-QString rscadena5() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Seleccione algún PLC, por favor")); }
-QString rsasignacininc() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Asignación incorrecta.")); }
-QString rsreviseeldire() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "Revise el direccionamiento de Entradas/Salidas")); }
-QString rselnmerodepue() { return tr(QT_TRANSLATE_NOOP("Mensaxes", "El número de puerto no puede quedar vacío")); }
+QString rscadena5() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Seleccione algún PLC, por favor")); }
+QString rsasignacininc() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Asignación incorrecta.")); }
+QString rsreviseeldire() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Revise el direccionamiento de Entradas/Salidas")); }
+QString rselnmerodepue() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "El número de puerto no puede quedar vacío")); }
 
 QString par(const QString &first, const QString &second) { return first + QStringLiteral("\n\r") + second; }
 

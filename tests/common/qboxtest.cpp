@@ -1,6 +1,8 @@
 #include "qboxtest.h"
 
 #include <QApplication>
+
+#include "widgets/aparencia.h"
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -35,6 +37,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(n, args.data());
+    QApplication::setFont(fonteDoPrograma()); // the face the windows are laid out for
     int failed = 0;
     int ran = 0;
     for (const auto &e : qboxtest::registry()) {

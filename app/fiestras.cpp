@@ -1,0 +1,50 @@
+#include "fiestras.h"
+
+#include <QtGlobal>
+
+std::vector<FiestraMaqueta> fiestrasMaquetas()
+{
+    const auto pic = [](const char *n) { return QStringLiteral(":/pictures/launcher/%1.svg").arg(QLatin1String(n)); };
+    return {
+        {"Acc_Aparcamiento", "frm_aparcamiento", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Aparcamiento"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Aparcamiento"), pic("aparcamiento"), nullptr},
+        {"Acc_Cintas", "frm_cintas", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"), pic("cintas"), nullptr},
+        {"Acc_DepositoAna", "frm_depositoanaloxico", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"), pic("depositoanaloxico"), nullptr},
+        {"Acc_DepositoSimple", "frm_depositosimple", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"), pic("depositosimple"), nullptr},
+        {"Acc_Dosificador", "frm_dosifica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificad&or"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificador"), pic("dosifica"), nullptr},
+        {"Acc_Embotelladora", "frm_embotella", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"), pic("embotella"), nullptr},
+        {"Acc_Mecanizado", "frm_taladro", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Mecani&zado"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Mecanizado"), pic("taladro"), nullptr},
+        {"Acc_Neumatica", "frm_neumatica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"), pic("neumatica"), nullptr},
+        {"Acc_Semaforo", "frm_semaforo", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"), pic("semaforo"), nullptr},
+        {"Acc_Mezclado", "frm_mezclado", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"), pic("mezclado"), nullptr},
+        {"Acc_Vagoneta", "frm_vagoneta", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Vagoneta"),
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Vagoneta"), pic("vagoneta"), nullptr},
+    };
+}
+
+std::vector<FiestraPanel> fiestrasPaneis()
+{
+    return {
+        {"frm_simuladorcode", nullptr},    // 0 Codesys ControlWin
+        {"frm_simuladoromron", nullptr},   // 1 Omron
+        {"frm_simuladorschneider", nullptr}, // 2 Schneider
+        {"frm_simuladorm221", nullptr},    // 3 Schneider M221
+        {"frm_simulador", nullptr},        // 4 S7-1200/1500
+        {"frm_simulador300", nullptr},     // 5 S7-300
+        {"frm_simuladorlogo", nullptr},    // 6 LOGO!
+        {"frm_simuladorvplc", nullptr},    // 7 VisualPLC
+    };
+}
+
+FabricaFiestra fabricaConfiguracion() { return nullptr; }
+FabricaFiestra fabricaGrafica() { return nullptr; }
+FabricaFiestra fabricaTipoSimu() { return nullptr; }

@@ -1,0 +1,45 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="es">
+<context>
+    <name>Mensaxes</name>
+    <message>
+        <source>No se puede guardar la configuración en %1:
+%2</source>
+        <translation>The settings cannot be saved in %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Las entradas digitales y analógicas pueden interferirse.</source>
+        <translation>The digital and analog inputs may overlap.</translation>
+    </message>
+    <message>
+        <source>Aumente el offset de una de ellas.</source>
+        <translation>Increase the offset of one of them.</translation>
+    </message>
+    <message>
+        <source>No está conectado a ningún PLC</source>
+        <translation>Not connected to any PLC</translation>
+    </message>
+    <message>
+        <source>Establezca la comunicación antes de conectarse a la maqueta en Menu.Configuración</source>
+        <translation>Set up the communication in Menu.Configuration before connecting to the plant</translation>
+    </message>
+    <message>
+        <source>Seleccione algún PLC, por favor</source>
+        <translation>Please select a PLC</translation>
+    </message>
+    <message>
+        <source>Asignación incorrecta.</source>
+        <translation>Wrong assignment.</translation>
+    </message>
+    <message>
+        <source>Revise el direccionamiento de Entradas/Salidas</source>
+        <translation>Check the addressing of the inputs and outputs</translation>
+    </message>
+    <message>
+        <source>El número de puerto no puede quedar vacío</source>
+        <translation>The port number cannot be empty</translation>
+    </message>
+</context>
+</TS>

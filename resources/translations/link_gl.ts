@@ -1,0 +1,45 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="gl" sourcelanguage="es">
+<context>
+    <name>Mensaxes</name>
+    <message>
+        <source>No se puede guardar la configuración en %1:
+%2</source>
+        <translation>Non se pode gardar a configuración en %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Las entradas digitales y analógicas pueden interferirse.</source>
+        <translation>As entradas dixitais e analóxicas poden interferirse.</translation>
+    </message>
+    <message>
+        <source>Aumente el offset de una de ellas.</source>
+        <translation>Aumente o offset dunha delas.</translation>
+    </message>
+    <message>
+        <source>No está conectado a ningún PLC</source>
+        <translation>Non está conectado a ningún PLC</translation>
+    </message>
+    <message>
+        <source>Establezca la comunicación antes de conectarse a la maqueta en Menu.Configuración</source>
+        <translation>Estableza a comunicación antes de conectarse á maqueta en Menú.Configuración</translation>
+    </message>
+    <message>
+        <source>Seleccione algún PLC, por favor</source>
+        <translation>Seleccione algún PLC, por favor</translation>
+    </message>
+    <message>
+        <source>Asignación incorrecta.</source>
+        <translation>Asignación incorrecta.</translation>
+    </message>
+    <message>
+        <source>Revise el direccionamiento de Entradas/Salidas</source>
+        <translation>Revise o direccionamento de Entradas/Saídas</translation>
+    </message>
+    <message>
+        <source>El número de puerto no puede quedar vacío</source>
+        <translation>O número de porto non pode quedar baleiro</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,436 @@
+#include "configuracion.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTimer>
+
+#include "ficheiroini.h"
+#include "mensaxes.h"
+
+namespace {
+QLineEdit *edit(QWidget *parent, const char *name, int x, int y, int w, int maxLen)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setGeometry(x, y, w, 21);
+    e->setMaxLength(maxLen);
+    e->setAlignment(Qt::AlignCenter);
+    return e;
+}
+QLabel *label(QWidget *parent, const char *name, int x, int y)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(x, y);
+    return l;
+}
+} // namespace
+
+Tfrm_configuracion::Tfrm_configuracion(QWidget *owner, ImaxeES &io, ConectorPLC &link, std::function<void()> leeIni)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), io_(io), link_(link), leeIni_(std::move(leeIni))
+{
+    setObjectName(QStringLiteral("frm_configuracion"));
+    setFixedSize(330, 279);
+    QFont f = font();
+    f.setPixelSize(16);
+    setFont(f);
+
+    Label3 = label(this, "Label3", 19, 28);
+    RG_Fabricante = new QComboBox(this);
+    RG_Fabricante->setObjectName(QStringLiteral("RG_Fabricante"));
+    RG_Fabricante->setGeometry(105, 25, 208, 29);
+    RG_Fabricante->setEditable(false);
+    for (int code = 0; code <= 7; ++code)
+        RG_Fabricante->addItem(nomeDriverPLC(code));
+    RG_Fabricante->setCurrentIndex(-1);
+    connect(RG_Fabricante, &QComboBox::currentIndexChanged, this, &Tfrm_configuracion::RG_FabricanteChange);
+
+    Label1 = label(this, "Label1", 19, 74);
+    IP1 = edit(this, "IP1", 105, 74, 40, 3);
+    IP2 = edit(this, "IP2", 161, 74, 40, 3);
+    IP3 = edit(this, "IP3", 217, 74, 40, 3);
+    IP4 = edit(this, "IP4", 273, 74, 40, 3);
+    Edit3 = edit(this, "Edit3", 145, 74, 16, 1);
+    Edit7 = edit(this, "Edit7", 201, 74, 16, 1);
+    Edit6 = edit(this, "Edit6", 257, 74, 16, 1);
+    for (QLineEdit *e : {IP1, IP2, IP3, IP4, Edit3, Edit7, Edit6})
+        e->setFrame(false);
+    for (QLineEdit *dot : {Edit3, Edit7, Edit6}) {
+        dot->setText(QStringLiteral("."));
+        dot->setReadOnly(true);
+        dot->setEnabled(false);
+        dot->setFocusPolicy(Qt::NoFocus);
+        QPalette p = dot->palette();
+        p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+        p.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+        dot->setPalette(p);
+    }
+    Label2 = label(this, "Label2", 19, 114);
+    Ed_Porto = edit(this, "Ed_Porto", 105, 114, 80, 5);
+    Label4 = label(this, "Label4", 19, 153);
+    Ed_ID = edit(this, "Ed_ID", 106, 153, 80, 3);
+
+    Lbl_Conexion = new QLabel(this);
+    Lbl_Conexion->setObjectName(QStringLiteral("Lbl_Conexion"));
+    Lbl_Conexion->setGeometry(19, 188, 288, 21);
+    Lbl_Conexion->setAlignment(Qt::AlignCenter);
+    Lbl_Conexion->hide();
+
+    Btn_Aceptar = new QPushButton(this);
+    Btn_Aceptar->setObjectName(QStringLiteral("Btn_Aceptar"));
+    Btn_Aceptar->setGeometry(19, 216, 144, 48);
+    Btn_Aceptar->setIcon(QIcon(QStringLiteral(":/pictures/app/aceptar.svg")));
+    Btn_Aceptar->setIconSize(QSize(24, 24));
+    Btn_Cancelar = new QPushButton(this);
+    Btn_Cancelar->setObjectName(QStringLiteral("Btn_Cancelar"));
+    Btn_Cancelar->setGeometry(163, 216, 144, 48);
+    Btn_Cancelar->setIcon(QIcon(QStringLiteral(":/pictures/app/cancelar.svg")));
+    Btn_Cancelar->setIconSize(QSize(24, 24));
+    for (QPushButton *b : {Btn_Aceptar, Btn_Cancelar}) {
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);
+    }
+    connect(Btn_Aceptar, &QPushButton::clicked, this, &Tfrm_configuracion::Btn_AceptarClick);
+    connect(Btn_Cancelar, &QPushButton::clicked, this, &Tfrm_configuracion::Btn_CancelarClick);
+
+    // Tab order: the octets, the port, the buttons, the list, the ID.
+    tabOrder_ = {IP1, IP2, IP3, IP4, Ed_Porto, Btn_Aceptar, Btn_Cancelar, RG_Fabricante, Ed_ID};
+    for (int i = 0; i + 1 < tabOrder_.size(); ++i)
+        setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
+
+    for (QLineEdit *e : {IP1, IP2, IP3, IP4, Ed_Porto, Ed_ID})
+        e->installEventFilter(this);
+    // IP1Change .. IP3Change: three digits move on to the next field.
+    for (QLineEdit *e : {IP1, IP2, IP3})
+        connect(e, &QLineEdit::textChanged, this, [this, e](const QString &t) {
+            if (t.size() >= 3) {
+                salta(e, true);
+                saltoAutomatico_ = true;
+            }
+        });
+
+    filaIP_ = {IP1, IP2, IP3, IP4, Edit3, Edit7, Edit6, Label1};
+    filaPorto_ = {Ed_Porto, Label2};
+    filaID_ = {Label4, Ed_ID};
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(2000);
+    Timer1->setSingleShot(false);
+    connect(Timer1, &QTimer::timeout, this, &Tfrm_configuracion::Timer1Timer);
+
+    retranslateUi();
+    if (QScreen *s = screen())
+        move(s->geometry().center() - rect().center());
+}
+
+void Tfrm_configuracion::retranslateUi()
+{
+    Label3->setText(tr("Driver:"));
+    Label1->setText(tr("PLC IP:"));
+    Label2->setText(tr("Puerto:"));
+    Label4->setText(tr("ID:"));
+    Btn_Aceptar->setText(tr("&Aceptar"));
+    Btn_Cancelar->setText(tr("&Cancelar"));
+    for (QLabel *l : {Label1, Label2, Label3, Label4})
+        l->adjustSize();
+}
+
+void Tfrm_configuracion::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(e);
+}
+
+void Tfrm_configuracion::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    static QSvgRenderer fondo(QStringLiteral(":/pictures/app/configuracion_fondo.svg"));
+    fondo.render(&p, QRectF(rect()));
+    // Silver outlines around the list, the address, the port and the ID.
+    p.setPen(QPen(QColor(192, 192, 192), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(103, 23, 212, 33));
+    if (IP1->isVisible())
+        p.drawRect(QRect(103, 72, 212, 25));
+    if (Ed_Porto->isVisible())
+        p.drawRect(QRect(103, 112, 84, 25));
+    if (Ed_ID->isVisible())
+        p.drawRect(QRect(104, 151, 84, 25));
+    QPen frame(QColor(128, 128, 128), 2);
+    frame.setJoinStyle(Qt::MiterJoin);
+    p.setPen(frame);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+bool Tfrm_configuracion::IPValida(const QString &a, const QString &b, const QString &c, const QString &d)
+{
+    for (const QString &o : {a, b, c, d}) {
+        if (o.isEmpty())
+            return false;
+        bool ok = false;
+        const int v = o.toInt(&ok, 10);
+        if (!ok || v > 254)
+            return false;
+    }
+    return true;
+}
+
+QString Tfrm_configuracion::enderezo() const
+{
+    return IP1->text() + QLatin1Char('.') + IP2->text() + QLatin1Char('.') + IP3->text() + QLatin1Char('.') + IP4->text();
+}
+
+void Tfrm_configuracion::ExtraeIP()
+{
+    const QStringList parts = io_.IPPLC.split(QLatin1Char('.'));
+    QLineEdit *fields[4] = {IP1, IP2, IP3, IP4};
+    for (int i = 0; i < 4; ++i)
+        fields[i]->setText(i < parts.size() ? parts[i] : QString());
+    Ed_Porto->setText(QString::number(io_.PortoPLC));
+    RG_Fabricante->setCurrentIndex(io_.DriverPLC <= drvVisualPLC ? io_.DriverPLC : -1);
+    Ed_ID->setText(QString::number(io_.IDPLC));
+}
+
+void Tfrm_configuracion::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void Tfrm_configuracion::FormShow()
+{
+    limpacadros();
+    RG_FabricanteChange();
+}
+
+void Tfrm_configuracion::limpacadros() { Lbl_Conexion->clear(); }
+
+void Tfrm_configuracion::RG_FabricanteChange()
+{
+    const int i = RG_Fabricante->currentIndex();
+    switch (i) {
+    case 0: case 2: case 3: Ed_Porto->setText(QStringLiteral("502")); break;
+    case 1: Ed_Porto->setText(QStringLiteral("9600")); break;
+    case 4: case 5: case 6: Ed_Porto->setText(QStringLiteral("102")); break;
+    default: break;
+    }
+    const bool visual = i == drvVisualPLC;
+    for (QWidget *w : filaIP_)
+        w->setVisible(!visual);
+    for (QWidget *w : filaPorto_)
+        w->setVisible(!visual);
+    const bool modbus = i == 0 || i == 2 || i == 3;
+    for (QWidget *w : filaID_)
+        w->setVisible(modbus);
+    update();
+}
+
+void Tfrm_configuracion::salta(QWidget *from, bool forward)
+{
+    int at = tabOrder_.indexOf(from);
+    if (at < 0)
+        return;
+    // The next (or previous) control in tab order that can take the focus.
+    for (int n = 0; n < tabOrder_.size(); ++n) {
+        at = (at + (forward ? 1 : int(tabOrder_.size()) - 1)) % int(tabOrder_.size());
+        QWidget *w = tabOrder_[at];
+        if (w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (auto *e = qobject_cast<QLineEdit *>(w); e && !forward)
+                e->setCursorPosition(int(e->text().size()));
+            return;
+        }
+    }
+}
+
+bool Tfrm_configuracion::procesatecla(QLineEdit *field, int key, const QString &text)
+{
+    // Returns true when the key is swallowed.
+    // The dot that follows a complete octet belongs to the field just left: it is swallowed
+    // where the automatic move put the caret, so "192.168.1.1" fills the four fields in turn.
+    const bool afterJump = saltoAutomatico_ && field->text().isEmpty();
+    saltoAutomatico_ = false;
+    if (text == QLatin1String(".") && afterJump)
+        return true;
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        if (field->text().isEmpty())
+            salta(field, false);
+        return false;
+    }
+    if (text == QLatin1String(".")) {
+        salta(field, true);
+        return true;
+    }
+    if (text.size() == 1 && EsDixito(text[0]))
+        return false;
+    return true;
+}
+
+bool Tfrm_configuracion::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto *field = qobject_cast<QLineEdit *>(o);
+        auto *k = static_cast<QKeyEvent *>(e);
+        // Moving keys and shortcuts keep their usual meaning; characters are filtered.
+        const bool editing = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || !k->text().isEmpty();
+        const bool control = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (field && editing && !control && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
+            && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Escape)
+            return procesatecla(field, k->key(), k->text());
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Tfrm_configuracion::ponEstado(const QString &text)
+{
+    Lbl_Conexion->setText(text);
+    Lbl_Conexion->show();
+}
+
+void Tfrm_configuracion::ponCursorEspera()
+{
+    if (!cursorEspera_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorEspera_ = true;
+    }
+}
+
+void Tfrm_configuracion::restauraCursor()
+{
+    if (cursorEspera_) {
+        QApplication::restoreOverrideCursor();
+        cursorEspera_ = false;
+    }
+}
+
+void Tfrm_configuracion::Btn_AceptarClick()
+{
+    const int family = RG_Fabricante->currentIndex();
+    if (family == drvVisualPLC) {
+        ponEstado(QStringLiteral("Conectando con VisualPLC..."));
+        Conectado(link_.visualPLCInstalado());
+        return;
+    }
+    if (!IPValida(IP1->text(), IP2->text(), IP3->text(), IP4->text())) {
+        Mensaxes::mostra(this, tr("La Dirección IP no es válida"));
+        return;
+    }
+    bool portOk = false;
+    const int port = Ed_Porto->text().toInt(&portOk, 10);
+    if (Ed_Porto->text().isEmpty() || !portOk || port > 65535) {
+        // An empty port, and one no socket can have, are refused the same way.
+        Mensaxes::mostra(this, Mensaxes::rselnmerodepue());
+        return;
+    }
+    const QString host = enderezo();
+    ponEstado(tr("Conectando con ") + host + QStringLiteral(" ..."));
+    ponCursorEspera();
+    QCoreApplication::processEvents();
+
+    switch (family) {
+    case drvCodesys:
+    case drvSchneider:
+    case drvSchneiderM221:
+        // Earlier clients are closed and both connect afresh.
+        Conectado(link_.conectaModbus(host, port));
+        break;
+    case drvOmron:
+        if (!CompruebaOmron(host, port)) {
+            Conectado(false);
+            break;
+        }
+        Timer1->start();
+        break;
+    case drvS7_1200:
+    case drvS7_300:
+    case drvLogo: {
+        const int fd = link_.abreSocketS7(port, host);
+        io_.SocketS7.rfd = fd;
+        io_.SocketS7.wfd = fd;
+        if (fd <= 0) {
+            Conectado(false);
+            break;
+        }
+        ponEstado(tr("Conexión O.K. creando interface..."));
+        link_.creaInterfaceS7(family);
+        ponEstado(tr("Inicialización do adaptador O.K. creando conexión..."));
+        link_.creaConexionS7(family);
+        if (link_.conectaS7() == 0) {
+            Conectado(true);
+        } else {
+            ponEstado(tr("Problemas en la conexión..."));
+            restauraCursor();
+        }
+        break;
+    }
+    default:
+        restauraCursor();
+        break;
+    }
+}
+
+bool Tfrm_configuracion::CompruebaOmron(const QString &host, int port) { return link_.enviaSondaOmron(host, port); }
+
+void Tfrm_configuracion::Timer1Timer()
+{
+    Timer1->stop();
+    const QByteArray reply = link_.recibeOmron(esperaOmronMs);
+    if (reply.isEmpty()) {
+        Conectado(false);
+        return;
+    }
+    if (reply.size() > 9 && uint8_t(reply[9]) == 0xff) {
+        Conectado(true);
+        return;
+    }
+    // Another datagram: not the probe's answer. The dialog stays as it is; the normal
+    // cursor returns so that the user can try again or cancel.
+    restauraCursor();
+}
+
+void Tfrm_configuracion::Conectado(bool ok)
+{
+    if (ok) {
+        ponEstado(tr("Conexión correcta. Listo para operar..."));
+        io_.PLCConectado = true;
+        EscribeIni();
+        if (leeIni_)
+            leeIni_();
+        restauraCursor();
+        accept();
+        return;
+    }
+    limpacadros();
+    restauraCursor();
+    Mensaxes::mostra(this, tr("No puedo establecer conexión..."));
+    QCoreApplication::processEvents();
+}
+
+void Tfrm_configuracion::EscribeIni()
+{
+    FicheiroIni ini;
+    ini.WriteString(QStringLiteral("Comunicacion"), QStringLiteral("IP"), enderezo());
+    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("Porto"), FicheiroIni::aEnteiro(Ed_Porto->text(), 0));
+    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), RG_Fabricante->currentIndex());
+    // An empty or non-numeric ID is stored as 0.
+    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("ID"), FicheiroIni::aEnteiro(Ed_ID->text(), 0));
+    ini.garda(this);
+}
+
+void Tfrm_configuracion::Btn_CancelarClick()
+{
+    Timer1->stop();
+    restauraCursor();
+    reject();
+}

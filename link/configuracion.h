@@ -1,0 +1,87 @@
+#pragma once
+// The connection dialog: the PLC family, its address, port and Modbus unit, and the
+// connect of each family. On success it marks the link as established, stores section
+// "Comunicacion" and has the launcher read the settings back.
+#include <QDialog>
+#include <functional>
+
+#include "imaxees.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// What the dialog asks of the link when it connects; the launcher's link implements it.
+class ConectorPLC {
+public:
+    virtual ~ConectorPLC() = default;
+    // Modbus families: (re)connects ClienteTCP1 and then ClienteTCP2 to host:port.
+    virtual bool conectaModbus(const QString &host, int port) = 0;
+    // Omron: sends the probe datagram; false when it could not be sent.
+    virtual bool enviaSondaOmron(const QString &host, int port) = 0;
+    // Omron: waits up to waitMs for one datagram of at most 100 bytes.
+    virtual QByteArray recibeOmron(int waitMs) = 0;
+    // S7 families, step by step as the dialog reports them. abreSocketS7 gives the socket
+    // (0 or below: failure); the others work on the handles of the I/O image.
+    virtual int abreSocketS7(int port, const QString &host) = 0;
+    virtual void creaInterfaceS7(int family) = 0;
+    virtual void creaConexionS7(int family) = 0;
+    virtual int conectaS7() = 0;
+    // VisualPLC: whether the emulator was found at start.
+    virtual bool visualPLCInstalado() = 0;
+};
+
+class Tfrm_configuracion : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_configuracion(QWidget *owner, ImaxeES &io, ConectorPLC &link, std::function<void()> leeIni);
+
+    // The Omron probe's timer (2000 ms) and reply wait (3000 ms); tests shorten them.
+    QTimer *Timer1 = nullptr;
+    int esperaOmronMs = 3000;
+
+    static bool EsDixito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    static bool IPValida(const QString &a, const QString &b, const QString &c, const QString &d);
+    QString enderezo() const; // IP1 "." IP2 "." IP3 "." IP4, as typed
+
+public Q_SLOTS:
+    void ExtraeIP();
+    void FormShow();
+    void RG_FabricanteChange();
+    void Btn_AceptarClick();
+    void Btn_CancelarClick();
+    void Timer1Timer();
+    void Conectado(bool ok);
+    void EscribeIni();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    bool procesatecla(QLineEdit *field, int key, const QString &text);
+    void salta(QWidget *from, bool forward);
+    void limpacadros();
+    void ponEstado(const QString &text);
+    void ponCursorEspera();
+    void restauraCursor();
+    void retranslateUi();
+    bool CompruebaOmron(const QString &host, int port);
+
+    ImaxeES &io_;
+    ConectorPLC &link_;
+    std::function<void()> leeIni_;
+    bool cursorEspera_ = false;
+    bool saltoAutomatico_ = false; // the focus just moved on after three digits
+
+    QLabel *Label1, *Label2, *Label3, *Label4, *Lbl_Conexion;
+    QComboBox *RG_Fabricante;
+    QLineEdit *IP1, *IP2, *IP3, *IP4, *Edit3, *Edit7, *Edit6, *Ed_Porto, *Ed_ID;
+    QPushButton *Btn_Aceptar, *Btn_Cancelar;
+    QList<QWidget *> filaIP_, filaPorto_, filaID_;
+    QList<QWidget *> tabOrder_;
+};

@@ -1,0 +1,350 @@
+#include "qboxtest.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "configuracion.h"
+#include "ficheiroini.h"
+#include "mensaxes.h"
+
+namespace {
+QStringList shown;
+void collect(QWidget *, const QString &text) { shown << text; }
+
+// A link that answers as told and notes what it was asked.
+struct FakeLink : ConectorPLC {
+    bool modbusOk = true, probeSent = true, visual = false;
+    QByteArray omronReply;
+    int s7Socket = 5, s7Connect = 0;
+    QStringList calls;
+    bool conectaModbus(const QString &host, int port) override
+    {
+        calls << QStringLiteral("modbus %1:%2").arg(host).arg(port);
+        return modbusOk;
+    }
+    bool enviaSondaOmron(const QString &host, int port) override
+    {
+        calls << QStringLiteral("probe %1:%2").arg(host).arg(port);
+        return probeSent;
+    }
+    QByteArray recibeOmron(int waitMs) override
+    {
+        calls << QStringLiteral("wait %1").arg(waitMs);
+        return omronReply;
+    }
+    int abreSocketS7(int port, const QString &host) override
+    {
+        calls << QStringLiteral("socket %1:%2").arg(host).arg(port);
+        return s7Socket;
+    }
+    void creaInterfaceS7(int family) override { calls << QStringLiteral("interface %1").arg(family); }
+    void creaConexionS7(int family) override { calls << QStringLiteral("connection %1").arg(family); }
+    int conectaS7() override
+    {
+        calls << QStringLiteral("connect");
+        return s7Connect;
+    }
+    bool visualPLCInstalado() override { return visual; }
+};
+
+// Types as a user does: each key goes to whichever field has the focus then.
+void typeKeys(const QString &keys)
+{
+    for (QChar c : keys)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+struct Fixture {
+    ImaxeES io;
+    FakeLink link;
+    int reads = 0;
+    QString ini = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
+    Tfrm_configuracion dlg{nullptr, io, link, [this] { ++reads; }};
+    Fixture() { FicheiroIni::ponRuta(ini); }
+    ~Fixture() { FicheiroIni::ponRuta(QString()); }
+    QLineEdit *edit(const char *n) { return dlg.findChild<QLineEdit *>(QLatin1String(n)); }
+    QComboBox *list() { return dlg.findChild<QComboBox *>(QStringLiteral("RG_Fabricante")); }
+    QString status() { return dlg.findChild<QLabel *>(QStringLiteral("Lbl_Conexion"))->text(); }
+    void address(const char *a, const char *b, const char *c, const char *d)
+    {
+        edit("IP1")->setText(QLatin1String(a));
+        edit("IP2")->setText(QLatin1String(b));
+        edit("IP3")->setText(QLatin1String(c));
+        edit("IP4")->setText(QLatin1String(d));
+    }
+    QByteArray file()
+    {
+        QFile f(ini);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+} // namespace
+
+class tst_configuracion : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        shown.clear();
+        Mensaxes::ponPresentador(&collect);
+    }
+    void cleanup()
+    {
+        Mensaxes::ponPresentador(nullptr);
+        QVERIFY(!QApplication::overrideCursor()); // no attempt leaves the wait cursor behind
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    void typingAnAddressWithItsDots()
+    {
+        Fixture f;
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.edit("IP1")->setFocus();
+        typeKeys(QStringLiteral("19a2.168.010.5x"));
+        QCOMPARE(f.edit("IP1")->text(), QStringLiteral("192"));
+        QCOMPARE(f.edit("IP2")->text(), QStringLiteral("168"));
+        QCOMPARE(f.edit("IP3")->text(), QStringLiteral("010")); // leading zeros kept as typed
+        QCOMPARE(f.edit("IP4")->text(), QStringLiteral("5"));
+        QCOMPARE(f.dlg.enderezo(), QStringLiteral("192.168.010.5"));
+
+        // "." in an empty field inserts nothing and moves on.
+        f.edit("IP3")->clear();
+        f.edit("IP3")->setFocus();
+        QTest::keyClick(f.edit("IP3"), Qt::Key_Period, Qt::NoModifier);
+        QCOMPARE(f.edit("IP3")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), f.edit("IP4"));
+
+        // Backspace in an empty field goes back, the caret after the last character.
+        f.edit("IP3")->setFocus();
+        QTest::keyClick(f.edit("IP3"), Qt::Key_Backspace);
+        QCOMPARE(QApplication::focusWidget(), f.edit("IP2"));
+        QCOMPARE(f.edit("IP2")->cursorPosition(), 3);
+        // With text in the field it edits as usual.
+        QTest::keyClick(f.edit("IP2"), Qt::Key_Backspace);
+        QCOMPARE(f.edit("IP2")->text(), QStringLiteral("16"));
+        QCOMPARE(QApplication::focusWidget(), f.edit("IP2"));
+
+        // Port and ID take digits only.
+        f.edit("Ed_Porto")->clear();
+        f.edit("Ed_Porto")->setFocus();
+        typeKeys(QStringLiteral("5-0 2"));
+        QCOMPARE(f.edit("Ed_Porto")->text(), QStringLiteral("502"));
+    }
+
+    void addressCheck_data()
+    {
+        QTest::addColumn<QStringList>("octets");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("254 everywhere") << QStringList{"254", "254", "254", "254"} << true;
+        QTest::newRow("255 first") << QStringList{"255", "1", "1", "1"} << false;
+        QTest::newRow("255 last") << QStringList{"10", "0", "0", "255"} << false;
+        QTest::newRow("leading zeros") << QStringList{"010", "001", "000", "099"} << true;
+        QTest::newRow("empty field") << QStringList{"10", "", "0", "1"} << false;
+        QTest::newRow("999") << QStringList{"999", "0", "0", "1"} << false;
+    }
+    void addressCheck()
+    {
+        QFETCH(QStringList, octets);
+        QFETCH(bool, valid);
+        QCOMPARE(Tfrm_configuracion::IPValida(octets[0], octets[1], octets[2], octets[3]), valid);
+        Fixture f;
+        f.list()->setCurrentIndex(drvCodesys);
+        for (int i = 0; i < 4; ++i)
+            f.edit(qPrintable(QStringLiteral("IP%1").arg(i + 1)))->setText(octets[i]);
+        f.dlg.Btn_AceptarClick();
+        QCOMPARE(shown, valid ? QStringList() : QStringList{QStringLiteral("La Dirección IP no es válida")});
+        QCOMPARE(f.link.calls.size(), valid ? 1 : 0);
+    }
+
+    void portIsRequired_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("65535") << "65535" << true;
+        QTest::newRow("65536") << "65536" << false;
+        QTest::newRow("99999") << "99999" << false;
+    }
+    void portIsRequired()
+    {
+        QFETCH(QString, port);
+        QFETCH(bool, accepted);
+        Fixture f;
+        f.list()->setCurrentIndex(drvSchneider);
+        f.address("127", "0", "0", "1");
+        f.edit("Ed_Porto")->setText(port);
+        f.dlg.Btn_AceptarClick();
+        QCOMPARE(shown, accepted ? QStringList() : QStringList{QStringLiteral("El número de puerto no puede quedar vacío")});
+        QCOMPARE(f.link.calls, accepted ? QStringList{QStringLiteral("modbus 127.0.0.1:") + port} : QStringList());
+        QCOMPARE(f.file().isEmpty(), !accepted);
+    }
+
+    void familyDefaults_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("address");
+        QTest::addColumn<bool>("id");
+        QTest::newRow("Codesys") << 0 << "502" << true << true;
+        QTest::newRow("Omron") << 1 << "9600" << true << false;
+        QTest::newRow("Schneider") << 2 << "502" << true << true;
+        QTest::newRow("M221") << 3 << "502" << true << true;
+        QTest::newRow("S7-1200") << 4 << "102" << true << false;
+        QTest::newRow("S7-300") << 5 << "102" << true << false;
+        QTest::newRow("LOGO") << 6 << "102" << true << false;
+        QTest::newRow("VisualPLC") << 7 << "1234" << false << false;
+        QTest::newRow("none") << -1 << "1234" << true << false;
+    }
+    void familyDefaults()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, port);
+        QFETCH(bool, address);
+        QFETCH(bool, id);
+        Fixture f;
+        f.io.PortoPLC = 1234;
+        f.io.DriverPLC = family < 0 ? drvNone : uint8_t(family);
+        f.dlg.ExtraeIP();
+        f.edit("Ed_Porto")->setText(QStringLiteral("1234"));
+        f.dlg.show(); // opening resets the port to the family's default
+        QCOMPARE(f.list()->currentIndex(), family);
+        QCOMPARE(f.edit("Ed_Porto")->text(), port);
+        QCOMPARE(f.edit("IP1")->isVisible(), address);
+        QCOMPARE(f.edit("Ed_Porto")->isVisible(), address);
+        QCOMPARE(f.edit("Ed_ID")->isVisible(), id);
+    }
+
+    void fieldsFilledFromTheLinkState()
+    {
+        Fixture f;
+        f.io.IPPLC = QStringLiteral("10.0.7");
+        f.io.PortoPLC = 0;
+        f.io.DriverPLC = drvNone;
+        f.io.IDPLC = 3;
+        f.dlg.ExtraeIP();
+        QCOMPARE(f.edit("IP3")->text(), QStringLiteral("7"));
+        QCOMPARE(f.edit("IP4")->text(), QString()); // a part that does not exist
+        QCOMPARE(f.edit("Ed_Porto")->text(), QStringLiteral("0"));
+        QCOMPARE(f.list()->currentIndex(), -1);
+        QCOMPARE(f.edit("Ed_ID")->text(), QStringLiteral("3"));
+    }
+
+    void successStoresAndRereads_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("id 7") << "7" << QByteArray("ID=7");
+        QTest::newRow("empty id") << "" << QByteArray("ID=0");
+    }
+    void successStoresAndRereads()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, stored);
+        Fixture f;
+        f.list()->setCurrentIndex(drvSchneiderM221);
+        f.address("192", "168", "001", "20");
+        f.edit("Ed_Porto")->setText(QStringLiteral("5020"));
+        f.edit("Ed_ID")->setText(id);
+        f.dlg.Btn_AceptarClick();
+        QVERIFY(shown.isEmpty());
+        QVERIFY(f.io.PLCConectado);
+        QCOMPARE(f.reads, 1);
+        QCOMPARE(f.status(), QStringLiteral("Conexión correcta. Listo para operar..."));
+        QCOMPARE(f.dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(f.file(), QByteArray("[Comunicacion]\r\nIP=192.168.001.20\r\nPorto=5020\r\nPLC=3\r\n") + stored + "\r\n");
+    }
+
+    void failureStoresNothing_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("Modbus refused") << int(drvCodesys);
+        QTest::newRow("VisualPLC absent") << int(drvVisualPLC);
+        QTest::newRow("S7 socket refused") << int(drvS7_300);
+        QTest::newRow("Omron probe not sent") << int(drvOmron);
+    }
+    void failureStoresNothing()
+    {
+        QFETCH(int, family);
+        Fixture f;
+        f.link.modbusOk = false;
+        f.link.s7Socket = -1;
+        f.link.probeSent = false;
+        f.io.PLCConectado = true; // an earlier success is never cleared
+        f.list()->setCurrentIndex(family);
+        f.address("127", "0", "0", "1");
+        f.dlg.Btn_AceptarClick();
+        QCOMPARE(shown, QStringList{QStringLiteral("No puedo establecer conexión...")});
+        QVERIFY(f.file().isEmpty());
+        QCOMPARE(f.reads, 0);
+        QVERIFY(f.io.PLCConectado);
+        QCOMPARE(f.status(), QString());
+    }
+
+    void s7Sequence_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("connect");
+        QTest::newRow("1200 accepted") << 4 << 0;
+        QTest::newRow("LOGO refused") << 6 << 1;
+    }
+    void s7Sequence()
+    {
+        QFETCH(int, family);
+        QFETCH(int, connect);
+        Fixture f;
+        f.link.s7Connect = connect;
+        f.list()->setCurrentIndex(family);
+        f.address("10", "0", "0", "9");
+        f.dlg.Btn_AceptarClick();
+        QCOMPARE(f.link.calls, (QStringList{QStringLiteral("socket 10.0.0.9:102"), QStringLiteral("interface %1").arg(family),
+                                            QStringLiteral("connection %1").arg(family), QStringLiteral("connect")}));
+        QCOMPARE(f.io.SocketS7.rfd, 5);
+        QCOMPARE(f.io.SocketS7.wfd, 5);
+        QCOMPARE(f.io.PLCConectado, connect == 0);
+        QCOMPARE(f.status(), connect == 0 ? QStringLiteral("Conexión correcta. Listo para operar...")
+                                          : QStringLiteral("Problemas en la conexión..."));
+        QVERIFY(shown.isEmpty());
+    }
+
+    void omronProbe_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("no answer") << QByteArray() << false << true;
+        QTest::newRow("probe answered") << QByteArray::fromHex("c00002000001000000ff05010000") << true << false;
+        QTest::newRow("another answer") << QByteArray::fromHex("c00002000001000000aa05010000") << false << false;
+        QTest::newRow("short datagram") << QByteArray::fromHex("c000") << false << false;
+    }
+    void omronProbe()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, connected);
+        QFETCH(bool, message);
+        Fixture f;
+        f.link.omronReply = reply;
+        f.list()->setCurrentIndex(drvOmron);
+        f.address("127", "0", "0", "1");
+        f.dlg.Timer1->setInterval(2000);
+        f.dlg.Btn_AceptarClick();
+        QVERIFY(f.dlg.Timer1->isActive());
+        QCOMPARE(f.dlg.Timer1->interval(), 2000);
+        QCOMPARE(f.link.calls, QStringList{QStringLiteral("probe 127.0.0.1:9600")});
+        f.dlg.Timer1Timer(); // the timer's tick, driven here
+        QVERIFY(!f.dlg.Timer1->isActive());
+        QCOMPARE(f.link.calls.last(), QStringLiteral("wait 3000"));
+        QCOMPARE(f.io.PLCConectado, connected);
+        QCOMPARE(shown.size(), message ? 1 : 0);
+        if (!connected && !message) // the dialog waits on: the status stays
+            QCOMPARE(f.status(), QStringLiteral("Conectando con 127.0.0.1 ..."));
+    }
+};
+
+QBOX_TEST(tst_configuracion)
+#include "tst_configuracion.moc"

@@ -14,6 +14,11 @@ for p in "${wanted[@]}"; do
     missing+=("$p")
   fi
 done
+# Node.js and npm for the test peers: Debian's, unless a Node.js with npm is there already
+# (a Node.js from elsewhere conflicts with Debian's npm package).
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq

@@ -11,7 +11,8 @@
 // Anything wrong on a command line gives "error <reason>".
 //
 // FINS commands served: 01 01 memory area read and 01 02 memory area write on the word areas
-// CIO (0xB0, 6144 words) and W (0xB1, 512 words); 05 01 controller data read. Every other
+// CIO (0xB0) and W (0xB1), 6144 words each (a W area larger than a small controller's, so
+// tests can use word addresses above 511); 05 01 controller data read. Every other
 // command, area or range gets a reply with an error end code and no data.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -51,7 +52,7 @@ struct Area {
 
 std::map<uint8_t, Area> areas = {
     {0xB0, {"CIO", std::vector<uint16_t>(6144, 0)}},
-    {0xB1, {"W", std::vector<uint16_t>(512, 0)}},
+    {0xB1, {"W", std::vector<uint16_t>(6144, 0)}},
 };
 
 unsigned long served = 0;

@@ -211,6 +211,8 @@ private Q_SLOTS:
         const int n = Fins::recibeResposta(io_, *client_, 3000);
         QCOMPARE(n, std::min(int(datagram.size()), Fins::MaxResposta));
         checkOutputs(dig, ana);
+        if (QTest::currentTestFailed())
+            return;
         // The datagram was taken whole: nothing of it is left for the next tick.
         QCOMPARE(Fins::recibeResposta(io_, *client_, 0), 0);
         checkOutputs(dig, ana);

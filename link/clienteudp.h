@@ -1,7 +1,8 @@
 #pragma once
 // The launcher's UDP client (`ClienteUDP`): one socket bound to a local address and port,
 // sending datagrams to an explicit destination and taking the datagrams that come back to
-// its own port, one at a time, each wait bounded.
+// its own port, one at a time, each wait bounded. Broadcast destinations are allowed (Qt
+// switches broadcasting on for every UDP socket).
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

@@ -250,6 +250,25 @@ private Q_SLOTS:
         checkOutputs(hex("BB DD"), hex("41 42 43 44"));
     }
 
+    void silentPeerLeavesTheClientWorking()
+    {
+        // A port nobody listens on: each tick's wait ends empty-handed, and the client still
+        // takes the next reply that does come.
+        QUdpSocket gone;
+        QVERIFY(gone.bind(QHostAddress::LocalHost, 0));
+        io_.PortoPLC = gone.localPort();
+        gone.close();
+        io_.NumSaidas = 2;
+        for (Peticion p : {EscribeDixitais, LeDixitais, EscribeAnaloxicas, LeAnaloxicas}) {
+            envia(p, io_, *client_);
+            QCOMPARE(Fins::recibeResposta(io_, *client_, Fins::EsperaRespostaMs), 0);
+        }
+        checkOutputs({}, {});
+        plcSends(reply("0B 0101 0000 1234 5678"));
+        QVERIFY(Fins::recibeResposta(io_, *client_, 3000) > 0);
+        checkOutputs(hex("34 78"), {});
+    }
+
     void destinationAsTyped_data()
     {
         QTest::addColumn<QString>("ip");

@@ -1,0 +1,115 @@
+#include "clienteudp.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QUdpSocket>
+#include <algorithm>
+
+ErroClienteUDP::ErroClienteUDP(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+ClienteUDP::ClienteUDP() = default;
+ClienteUDP::~ClienteUDP() = default;
+
+void ClienteUDP::setBoundIP(const QString &ip)
+{
+    if (ip != boundIP_)
+        socket_.reset();
+    boundIP_ = ip;
+}
+
+void ClienteUDP::setBoundPort(uint16_t port)
+{
+    if (port != boundPort_)
+        socket_.reset();
+    boundPort_ = port;
+}
+
+bool ClienteUDP::isBound() const { return socket_ && socket_->state() == QAbstractSocket::BoundState; }
+
+uint16_t ClienteUDP::localPort() const { return isBound() ? socket_->localPort() : 0; }
+
+bool ClienteUDP::bind()
+{
+    if (isBound())
+        return true;
+    QHostAddress local(QHostAddress::AnyIPv4);
+    if (!boundIP_.isEmpty()) {
+        uint32_t a = 0;
+        if (!parseIPv4(boundIP_, a)) {
+            lastError_ = QCoreApplication::translate("ClienteUDP", "La Dirección IP no es válida") + QStringLiteral(": ") + boundIP_;
+            return false;
+        }
+        local = QHostAddress(a);
+    }
+    auto s = std::make_unique<QUdpSocket>();
+    if (!s->bind(local, boundPort_)) {
+        lastError_ = s->errorString();
+        return false;
+    }
+    socket_ = std::move(s);
+    return true;
+}
+
+bool ClienteUDP::parseIPv4(const QString &text, uint32_t &address)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    uint32_t a = 0;
+    for (const QString &p : parts) {
+        if (p.isEmpty() || p.size() > 3)
+            return false;
+        uint32_t v = 0;
+        for (QChar c : p) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            v = v * 10 + uint32_t(c.unicode() - '0');
+        }
+        if (v > 255)
+            return false;
+        a = a << 8 | v;
+    }
+    address = a;
+    return true;
+}
+
+void ClienteUDP::SendBuffer(const QString &host, uint16_t port, const QByteArray &datagram)
+{
+    const QString where = host + QLatin1Char(':') + QString::number(port);
+    uint32_t a = 0;
+    if (!parseIPv4(host, a)) {
+        lastError_ = QCoreApplication::translate("ClienteUDP", "La Dirección IP no es válida");
+        throw ErroClienteUDP(where + QStringLiteral(": ") + lastError_);
+    }
+    if (!bind())
+        throw ErroClienteUDP(where + QStringLiteral(": ") + lastError_);
+    const qint64 sent = socket_->writeDatagram(datagram, QHostAddress(a), port);
+    if (sent != datagram.size()) {
+        lastError_ = socket_->errorString();
+        throw ErroClienteUDP(where + QStringLiteral(": ") + lastError_);
+    }
+}
+
+int ClienteUDP::ReceiveBuffer(uint8_t *dest, int max, int timeoutMs)
+{
+    if (!bind())
+        return -1;
+    QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    // waitForReadyRead may come back early without a datagram; keep waiting until the deadline.
+    while (!socket_->hasPendingDatagrams()) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || !socket_->waitForReadyRead(int(left))) {
+            if (socket_->hasPendingDatagrams())
+                break;
+            if (deadline.hasExpired() || socket_->error() != QAbstractSocket::SocketTimeoutError)
+                return 0;
+        }
+    }
+    const qint64 n = socket_->readDatagram(reinterpret_cast<char *>(dest), std::max(max, 0));
+    if (n < 0) {
+        lastError_ = socket_->errorString();
+        return 0;
+    }
+    return int(n);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Starts the FINS responder for a test and talks to it on its command channel: the UDP port
+// it bound, and its word memory to inspect and set. Stopped when the object goes.
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "qboxtest.h"
+
+class FinsResponderProcess {
+public:
+    ~FinsResponderProcess() { stop(); }
+
+    static QString program() { return qboxtest::peersBinDir() + QStringLiteral("/fins_responder/fins_responder"); }
+
+    // Starts the responder on a port the system picks; false with `error` set on failure.
+    bool start(QString *error)
+    {
+        if (!QFileInfo::exists(program())) {
+            *error = QStringLiteral("responder not built: ") + program();
+            return false;
+        }
+        proc_.setProgram(program());
+        proc_.setArguments({QStringLiteral("0")});
+        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start();
+        if (!proc_.waitForStarted(5000)) {
+            *error = QStringLiteral("responder did not start: ") + proc_.errorString();
+            return false;
+        }
+        const QString first = readLine();
+        const QStringList parts = first.split(QLatin1Char(' '));
+        bool ok = false;
+        if (parts.size() == 2 && parts[0] == QLatin1String("port"))
+            port_ = quint16(parts[1].toUInt(&ok));
+        if (!ok || port_ == 0) {
+            *error = QStringLiteral("responder said: ") + first;
+            return false;
+        }
+        return true;
+    }
+
+    quint16 port() const { return port_; }
+
+    // One command line, its one answer line (empty when none came in time).
+    QString command(const QString &line)
+    {
+        proc_.write((line + QLatin1Char('\n')).toUtf8());
+        proc_.waitForBytesWritten(5000);
+        return readLine();
+    }
+
+    bool set(const QString &area, int word, const QList<quint16> &values)
+    {
+        QString line = QStringLiteral("set %1 %2").arg(area).arg(word);
+        for (quint16 v : values)
+            line += QStringLiteral(" %1").arg(v, 0, 16);
+        return command(line) == QLatin1String("ok");
+    }
+
+    // The words, or an empty list when the responder refused.
+    QList<quint16> get(const QString &area, int word, int count)
+    {
+        const QStringList parts = command(QStringLiteral("get %1 %2 %3").arg(area).arg(word).arg(count)).split(QLatin1Char(' '));
+        QList<quint16> out;
+        if (parts.value(0) != QLatin1String("words") || parts.size() != count + 1)
+            return out;
+        for (int i = 1; i < parts.size(); ++i)
+            out.append(quint16(parts[i].toUInt(nullptr, 16)));
+        return out;
+    }
+
+    // How many requests it has answered (every datagram sent before this call included).
+    int served()
+    {
+        const QStringList parts = command(QStringLiteral("served")).split(QLatin1Char(' '));
+        return parts.value(0) == QLatin1String("served") ? parts.value(1).toInt() : -1;
+    }
+
+    void stop()
+    {
+        if (proc_.state() == QProcess::NotRunning)
+            return;
+        proc_.write("quit\n");
+        proc_.closeWriteChannel();
+        if (!proc_.waitForFinished(3000)) {
+            proc_.kill();
+            proc_.waitForFinished(3000);
+        }
+    }
+
+private:
+    QString readLine()
+    {
+        while (!proc_.canReadLine()) {
+            if (!proc_.waitForReadyRead(5000))
+                return {};
+        }
+        return QString::fromUtf8(proc_.readLine()).trimmed();
+    }
+
+    QProcess proc_;
+    quint16 port_ = 0;
+};

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="gl" sourcelanguage="es">
 <context>
+    <name>ClienteUDP</name>
+    <message>
+        <source>La Dirección IP no es válida</source>
+        <translation>O enderezo IP non é válido</translation>
+    </message>
+</context>
+<context>
     <name>Mensaxes</name>
     <message>
         <source>No se puede guardar la configuración en %1:

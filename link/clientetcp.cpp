@@ -273,6 +273,11 @@ long ClienteTCP::recibe(uint8_t *dest, size_t max, int esperaMs)
     return -1;
 }
 
+bool ClienteTCP::agardaLectura(int esperaMs)
+{
+    return estado_ == Estado::Conectado && espera(fd_, POLLIN, esperaMs) > 0;
+}
+
 size_t ClienteTCP::descartaPendentes()
 {
     if (estado_ != Estado::Conectado)

@@ -70,6 +70,8 @@ public:
     // count taken, 0 on time-out, -1 when the peer closed its end or the socket failed (the
     // connection is then dropped).
     long recibe(uint8_t *dest, size_t max, int esperaMs);
+    // Waits at most esperaMs until bytes (or the peer's close) can be read, taking none.
+    bool agardaLectura(int esperaMs);
     // The state alone, without looking at the socket.
     bool aberto() const { return estado_ == Estado::Conectado; }
     // Throws away every byte that has arrived; drops the connection when the peer closed it

@@ -34,6 +34,7 @@
 #include <errno.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -115,6 +116,20 @@ static void drop_client(int fd)
             held[i] = held[--nheld];
             --i;
         }
+}
+
+static int is_client(int fd)
+{
+    for (int i = 0; i < nclients; ++i)
+        if (clients[i] == fd)
+            return 1;
+    return 0;
+}
+
+static int readable_now(int fd)
+{
+    struct pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
 }
 
 /* Lets libmodbus build its answer into a socket pair so that it can be altered. */
@@ -354,6 +369,31 @@ int main(int argc, char **argv)
                 continue;
             return 1;
         }
+        if (FD_ISSET(lsock, &rd)) {
+            int c = accept(lsock, NULL, NULL);
+            if (c >= 0) {
+                if (nclients < MAX_CLIENTS) {
+                    int one = 1;
+                    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                    clients[nclients++] = c;
+                    ++accepts;
+                } else {
+                    close(c);
+                }
+            }
+        }
+        /* Serve in a copy of the list: serving may drop a client. Every request already
+         * queued is served before the next command is read, so a command sees the effect
+         * of every request sent before it. */
+        int ready[MAX_CLIENTS], nready = 0;
+        for (int i = 0; i < nclients; ++i)
+            if (FD_ISSET(clients[i], &rd))
+                ready[nready++] = clients[i];
+        for (int i = 0; i < nready; ++i) {
+            do
+                serve_client(ready[i]);
+            while (is_client(ready[i]) && readable_now(ready[i]));
+        }
         if (FD_ISSET(0, &rd)) {
             ssize_t r = read(0, line + used, sizeof line - 1 - used);
             if (r <= 0)
@@ -371,25 +411,5 @@ int main(int argc, char **argv)
             if (used == sizeof line - 1)
                 used = 0;
         }
-        if (FD_ISSET(lsock, &rd)) {
-            int c = accept(lsock, NULL, NULL);
-            if (c >= 0) {
-                if (nclients < MAX_CLIENTS) {
-                    int one = 1;
-                    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                    clients[nclients++] = c;
-                    ++accepts;
-                } else {
-                    close(c);
-                }
-            }
-        }
-        /* Serve in a copy of the list: serving may drop a client. */
-        int ready[MAX_CLIENTS], nready = 0;
-        for (int i = 0; i < nclients; ++i)
-            if (FD_ISSET(clients[i], &rd))
-                ready[nready++] = clients[i];
-        for (int i = 0; i < nready; ++i)
-            serve_client(ready[i]);
     }
 }

@@ -57,6 +57,14 @@ int main(int argc, char **argv)
                && ModbusTCP::EscribeEntradasAnaM221(io, clienteTCP2) && ModbusTCP::LeeSalidasAnaM221(io, clienteTCP1);
     };
 
+    // Like for like with libmodbus: the same routines, each write followed by a read of its answer.
+    uint8_t resposta[12];
+    auto tickNosoAgardando = [&]() {
+        return ModbusTCP::EscribeEntradasM221(io, clienteTCP2) && clienteTCP2.le(resposta, 12, 100)
+               && ModbusTCP::LeeSalidasM221(io, clienteTCP1) && ModbusTCP::EscribeEntradasAnaM221(io, clienteTCP2)
+               && clienteTCP2.le(resposta, 12, 100) && ModbusTCP::LeeSalidasAnaM221(io, clienteTCP1);
+    };
+
     modbus_t *m1 = modbus_new_tcp("127.0.0.1", peer.porto());
     modbus_t *m2 = modbus_new_tcp("127.0.0.1", peer.porto());
     if (!m1 || !m2 || modbus_connect(m1) != 0 || modbus_connect(m2) != 0) {
@@ -74,7 +82,7 @@ int main(int argc, char **argv)
     };
 
     constexpr int Roldas = 20, PorRolda = 500;
-    std::vector<double> noso, libmodbus;
+    std::vector<double> noso, nosoAgardando, libmodbus;
     int fallos = 0;
     auto mide = [&](auto &&tick, std::vector<double> &onde, bool gardar) {
         for (int i = 0; i < PorRolda; ++i) {
@@ -93,25 +101,31 @@ int main(int argc, char **argv)
     };
     // Warm-up, then the two clients take turns so that both see the same machine.
     mide(tickNoso, noso, false);
+    mide(tickNosoAgardando, nosoAgardando, false);
     mide(tickLibmodbus, libmodbus, false);
     for (int r = 0; r < Roldas; ++r) {
         mide(tickNoso, noso, true);
+        mide(tickNosoAgardando, nosoAgardando, true);
         mide(tickLibmodbus, libmodbus, true);
     }
 
-    const Cifras a = cifras(noso), b = cifras(libmodbus);
+    const Cifras a = cifras(noso), w = cifras(nosoAgardando), b = cifras(libmodbus);
+    char nomeLib[64];
+    std::snprintf(nomeLib, sizeof nomeLib, "libmodbus %s (2 connections)", LIBMODBUS_VERSION_STRING);
+    auto fila = [](const char *nome, const Cifras &c) {
+        std::printf("| %-44s | %9.1f | %6.1f | %6.1f | %6.0f |\n", nome, c.mediana, c.p90, c.p99, c.maximo);
+    };
     std::printf("Schneider M221 tick (4 requests) on loopback against the libmodbus test server, %d ticks each\n",
                 Roldas * PorRolda);
-    std::printf("| client                              | median us | p90 us | p99 us | max us |\n");
-    std::printf("|-------------------------------------|-----------|--------|--------|--------|\n");
-    std::printf("| ours (ModbusTCP, 2 TCP clients)     | %9.1f | %6.1f | %6.1f | %6.0f |\n", a.mediana, a.p90, a.p99,
-                a.maximo);
-    std::printf("| libmodbus %-8s (2 connections)   | %9.1f | %6.1f | %6.1f | %6.0f |\n", LIBMODBUS_VERSION_STRING,
-                b.mediana, b.p90, b.p99, b.maximo);
-    std::printf("ratio ours / libmodbus (medians): %.2f (goal <= 1.2); our median tick %s 1 ms\n",
-                a.mediana / b.mediana, a.mediana < 1000.0 ? "under" : "NOT under");
-    std::printf("note: libmodbus waits for the answer to each write; ours sends the writes and drops their\n"
-                "answers before the client's next request, as the exchange does. Failed ticks: %d\n",
+    std::printf("| %-44s | median us | p90 us | p99 us | max us |\n", "client");
+    std::printf("|----------------------------------------------|-----------|--------|--------|--------|\n");
+    fila("ours (ModbusTCP, 2 TCP clients), the tick", a);
+    fila("ours, also waiting for each write's answer", w);
+    fila(nomeLib, b);
+    std::printf("ratio ours / libmodbus (medians): %.2f, like for like %.2f (goal <= 1.2); our median tick %s 1 ms\n",
+                a.mediana / b.mediana, w.mediana / b.mediana, a.mediana < 1000.0 ? "under" : "NOT under");
+    std::printf("libmodbus waits for the answer to each write; the tick sends the writes and drops their\n"
+                "answers before the client's next request. Failed ticks: %d\n",
                 fallos);
 
     modbus_close(m1);

@@ -6,6 +6,9 @@
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#ifdef _MSC_VER
+#pragma comment(lib, "ws2_32")
+#endif
 namespace {
 using socklen_type = int;
 int ultimoErro() { return WSAGetLastError(); }

@@ -369,30 +369,32 @@ int main(int argc, char **argv)
                 continue;
             return 1;
         }
-        if (FD_ISSET(lsock, &rd)) {
+        /* Every connection the system has completed is taken, and every request already
+         * queued on any connection is served, before the next command is read: a command
+         * sees the effect of every request the test sent before it. */
+        while (readable_now(lsock)) {
             int c = accept(lsock, NULL, NULL);
-            if (c >= 0) {
-                if (nclients < MAX_CLIENTS) {
-                    int one = 1;
-                    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                    clients[nclients++] = c;
-                    ++accepts;
-                } else {
-                    close(c);
-                }
+            if (c < 0)
+                break;
+            if (nclients < MAX_CLIENTS) {
+                int one = 1;
+                setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                clients[nclients++] = c;
+                ++accepts;
+            } else {
+                close(c);
             }
         }
-        /* Serve in a copy of the list: serving may drop a client. Every request already
-         * queued is served before the next command is read, so a command sees the effect
-         * of every request sent before it. */
-        int ready[MAX_CLIENTS], nready = 0;
-        for (int i = 0; i < nclients; ++i)
-            if (FD_ISSET(clients[i], &rd))
-                ready[nready++] = clients[i];
-        for (int i = 0; i < nready; ++i) {
-            do
-                serve_client(ready[i]);
-            while (is_client(ready[i]) && readable_now(ready[i]));
+        for (int served = 1; served;) {
+            /* In a copy of the list: serving may drop a client. */
+            int ready[MAX_CLIENTS], nready = 0;
+            for (int i = 0; i < nclients; ++i)
+                if (readable_now(clients[i]))
+                    ready[nready++] = clients[i];
+            served = nready;
+            for (int i = 0; i < nready; ++i)
+                if (is_client(ready[i]))
+                    serve_client(ready[i]);
         }
         if (FD_ISSET(0, &rd)) {
             ssize_t r = read(0, line + used, sizeof line - 1 - used);

@@ -149,45 +149,61 @@ private Q_SLOTS:
         QCOMPARE(cliente.descartaPendentes(), size_t(0));
     }
 
-    // A write is done once its frame is sent; a server that closes the connection on it is
-    // noticed at the client's next request, which reconnects or, for Schneider, fails.
-    void writeToAClosingServer_data()
+    // A write is done once its frame is sent; whatever the server answers to it is thrown
+    // away before the client's next request, whose own answer is then the only one there.
+    // A server that closes the connection on it is noticed at that next request, which
+    // reconnects or, for Schneider, fails.
+    void writeMisbehaviours_data()
     {
         QTest::addColumn<int>("rutina");
+        QTest::addColumn<QByteArray>("modo");
         for (int r : {0, 2, 4, 6})
-            QTest::newRow(rutinasModbus[r].nome) << r;
+            for (const char *m : {"close", "silent", "exception", "short", "wrongtid"})
+                QTest::addRow("%s, %s", rutinasModbus[r].nome, m) << r << QByteArray(m);
     }
-    void writeToAClosingServer()
+    void writeMisbehaviours()
     {
         QFETCH(int, rutina);
+        QFETCH(QByteArray, modo);
         const RutinaModbus &r = rutinasModbus[rutina];
         EnlaceModbus e(servidor());
         QVERIFY(e.arranca());
         ImaxeES io;
         encheImaxe(io);
         ClienteTCP &cliente = e.cliente(r.cliente);
+        const bool pecha = modo == "close";
 
-        QVERIFY(e.peer.modo("close", r.funcion));
+        QVERIFY(e.peer.modo(modo, r.funcion));
         QVERIFY(r.fn(io, cliente));
-        QVERIFY(cliente.agardaLectura(2000)); // the server's close
+        QCOMPARE(e.peer.rexistro().size(), 1);
+        if (modo != "silent")
+            QVERIFY(cliente.agardaLectura(2000)); // the odd answer, or the server's close
         QVERIFY(e.peer.modo("normal"));
-        QVERIFY(!e.peer.rexistro().isEmpty());
 
         io.EntradasDixitais[1] = 0x3c;
         io.EntradasDixitais[4] = 0x7e;
         io.EntradasCodesys[0] = 0x5d;
         io.TramaSchneider[13] = 0x5d;
-        QCOMPARE(r.fn(io, cliente), r.reconecta);
-        QCOMPARE(e.peer.aceptadas(), r.reconecta ? 3 : 2);
-        if (r.reconecta) {
-            QVERIFY(cliente.agardaLectura(2000)); // served
-            const QList<QByteArray> frames = e.peer.rexistro();
-            QCOMPARE(frames.size(), 1);
-            QCOMPARE(uint8_t(frames[0][13]), rutina == 0 ? uint8_t(0x5d) : rutina == 4 ? uint8_t(0x3c) : uint8_t(0x7e));
-        } else {
+        const bool volve = !pecha || r.reconecta;
+        QCOMPARE(r.fn(io, cliente), volve);
+        QCOMPARE(e.peer.aceptadas(), pecha && r.reconecta ? 3 : 2);
+        if (!volve) {
             QVERIFY(!cliente.aberto());
             QVERIFY(e.peer.rexistro().isEmpty());
+            return;
         }
+        const QList<QByteArray> frames = e.peer.rexistro();
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(uint8_t(frames[0][13]), rutina == 4 ? uint8_t(0x3c) : rutina == 6 ? uint8_t(0x7e) : uint8_t(0x5d));
+        // The one answer on the client now is the normal answer to this write: its transaction
+        // and protocol, length 6, then unit, function, start and quantity echoed.
+        QByteArray normal = frames[0].left(12);
+        normal[4] = 0;
+        normal[5] = 6;
+        uint8_t resposta[12];
+        QVERIFY(cliente.le(resposta, sizeof resposta, 2000));
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(resposta), 12), normal);
+        QVERIFY(!cliente.agardaLectura(20));
     }
 
     // A server killed and started again on the same port: while it is gone every request

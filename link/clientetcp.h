@@ -1,0 +1,96 @@
+#pragma once
+// A small TCP client for the Modbus link (the launcher's ClienteTCP1 and ClienteTCP2).
+//
+// It keeps the host and port it was last given and one IPv4 stream socket, always in
+// non-blocking mode: every operation waits with poll() for a bounded time and never longer,
+// so the interface thread, which runs the exchange, is never frozen by a PLC that is slow,
+// silent or gone.
+//
+//  - conecta(): the connection dialog's connect, waiting for the system's connect at most
+//    the time given;
+//  - reconecta(): the exchange's reconnect, which never waits more than a few milliseconds
+//    per call: a connect that is still in progress is kept and taken up again at the next
+//    call (the next tick), so a peer that is gone costs each tick only that short wait;
+//  - escribe(): sends a whole frame or fails (a frame half sent would leave the peer out of
+//    step, so the connection is dropped in that case);
+//  - le(): takes exactly the number of bytes asked for within the wait given;
+//  - descartaPendentes(): throws away whatever has arrived and nobody asked for, and notices
+//    a peer that closed its end.
+#include <QString>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+class ClienteTCP {
+public:
+    // Outcome of the dialog's connect.
+    enum class Conexion {
+        Feita,       // connected
+        Fallada,     // refused, unreachable, bad address, or no answer within the wait
+        XaConectado, // the client was still connected: nothing was done
+    };
+
+    // How long reconecta() waits for a connect in progress, per call.
+    static constexpr int EsperaReconexionMs = 5;
+    // A connect still in progress after this long is abandoned and started afresh at the
+    // next call, so a peer that swallows the connect is tried again now and then.
+    static constexpr int LimiteIntentoMs = 3000;
+
+    ClienteTCP() = default;
+    ~ClienteTCP();
+    ClienteTCP(const ClienteTCP &) = delete;
+    ClienteTCP &operator=(const ClienteTCP &) = delete;
+
+    // The address (dotted IPv4 text) and port kept for conecta() and reconecta().
+    void ponHost(const QString &host) { host_ = host; }
+    void ponPorto(int porto) { porto_ = porto; }
+    QString host() const { return host_; }
+    int porto() const { return porto_; }
+
+    // Connects to the kept host and port, waiting at most esperaMs for the connect.
+    Conexion conecta(int esperaMs);
+    // Brings a lost connection back without blocking: starts a connect or goes on with the
+    // one in progress, waiting at most EsperaReconexionMs. True when connected.
+    bool reconecta();
+    // True while the connection is established. Like the original client's test it looks at
+    // the socket: a peer seen closing its end drops the connection here.
+    bool conectado();
+    // Closes the socket (also a connect in progress).
+    void desconecta();
+
+    // Sends n bytes in full. False (and the connection dropped) when not connected, on a
+    // send error, or when the system cannot take the whole frame within esperaMs.
+    bool escribe(const uint8_t *datos, size_t n, int esperaMs = 20);
+    // Reads exactly n bytes into dest within esperaMs. False on time-out, error or a peer
+    // that closed its end (the connection is then dropped). The bytes that did arrive are
+    // in dest[0 .. recibidos()-1].
+    bool le(uint8_t *dest, size_t n, int esperaMs);
+    size_t recibidos() const { return recibidos_; }
+    // Waits at most esperaMs for data and takes what has arrived, at most max bytes: the
+    // count taken, 0 on time-out, -1 when the peer closed its end or the socket failed (the
+    // connection is then dropped).
+    long recibe(uint8_t *dest, size_t max, int esperaMs);
+    // Waits at most esperaMs until bytes (or the peer's close) can be read, taking none.
+    bool agardaLectura(int esperaMs);
+    // The state alone, without looking at the socket.
+    bool aberto() const { return estado_ == Estado::Conectado; }
+    // Throws away every byte that has arrived; drops the connection when the peer closed it
+    // or the socket failed. Returns the number of bytes thrown away.
+    size_t descartaPendentes();
+
+    // For the tests and the fuzz target: takes over an already connected stream socket.
+    void adopta(int fd);
+
+private:
+    enum class Estado { Desconectado, Conectando, Conectado };
+    bool iniciaConexion();
+    bool rematarConexion(int esperaMs);
+    void pecha();
+
+    QString host_;
+    int porto_ = 0;
+    int fd_ = -1;
+    Estado estado_ = Estado::Desconectado;
+    std::chrono::steady_clock::time_point inicioIntento_{};
+    size_t recibidos_ = 0;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The Modbus TCP requests of the exchange, for the Codesys ControlWin, Schneider and
+// Schneider M221 families. Each routine builds one frame, sends it on the launcher's client
+// it is given (ClienteTCP1 or ClienteTCP2) and, for a read, takes the reply and copies its
+// data bytes into the I/O image. Each returns whether its request succeeded; the exchange
+// tick skips the rest of its requests after a failure and tries again at the next tick.
+//
+// Staying in step with the peer:
+//  - Before every request the client's pending bytes are thrown away. Replies to the writes
+//    are never read, so this is what keeps them from piling up; it also throws away a reply
+//    that came too late, and notices a peer that closed the connection.
+//  - A read waits for its whole reply at most EsperaRespostaMs (the exchange runs every
+//    50 ms on the interface thread, so a PLC that stops answering costs one tick at most
+//    this long). The reply must carry the request's transaction identifier, protocol 0, the
+//    length and byte count of the answer asked for, and its function code.
+//  - An exception reply (function code + 0x80) is a complete frame: the request failed but
+//    the connection stays in step and is kept.
+//  - A reply that does not come in full within the wait, or that is malformed, leaves the
+//    connection out of step (the rest, or the real answer, may still come at any moment),
+//    so the connection is closed. The routines marked to reconnect open it again at their
+//    next call; the Schneider routines never reconnect, so their client then stays closed
+//    until the connection dialog connects it again.
+//  - Nothing outside the image's arrays, the Schneider frame (bytes 0..32) or the reply
+//    buffer is read or written; a start address outside 0..65535 sends nothing and fails.
+#include <cstddef>
+#include <cstdint>
+
+#include "imaxees.h"
+
+class ClienteTCP;
+
+namespace ModbusTCP {
+
+// How long a read waits for its whole reply.
+constexpr int EsperaRespostaMs = 80;
+// How long a write may wait for the system to take its frame.
+constexpr int EsperaEnvioMs = 5;
+
+// Codesys ControlWin: registers 0..9 both ways. Reconnect.
+bool EscribeEntradasCode(ImaxeES &io, ClienteTCP &clienteTCP2);
+bool LeeSalidasCode(ImaxeES &io, ClienteTCP &clienteTCP1);
+// Schneider: the 33-byte register frame and the 64-coil read. No reconnect.
+bool EscribeEntradasSchneider(ImaxeES &io, ClienteTCP &clienteTCP1);
+bool LeeSalidasSchneider(ImaxeES &io, ClienteTCP &clienteTCP2);
+// Schneider M221: 24 input coils, 16 output coils, 3 input and 2 output registers. Reconnect.
+bool EscribeEntradasM221(ImaxeES &io, ClienteTCP &clienteTCP2);
+bool LeeSalidasM221(ImaxeES &io, ClienteTCP &clienteTCP1);
+bool EscribeEntradasAnaM221(ImaxeES &io, ClienteTCP &clienteTCP2);
+bool LeeSalidasAnaM221(ImaxeES &io, ClienteTCP &clienteTCP1);
+
+// ---------------------------------------------------------------------------------------
+// Reply recognition, apart from the socket so that it can be tried on any bytes.
+// ---------------------------------------------------------------------------------------
+
+// What a read expects back.
+struct Agarda {
+    uint16_t transaccion; // transaction identifier of the request
+    uint8_t funcion;      // function code of the request
+    size_t lonxitude;     // length of the whole normal reply (header, function, count, data)
+};
+
+enum class Veredicto {
+    FaltanBytes, // a well-formed beginning; more bytes are needed (see Analise::total)
+    Valida,      // the whole normal reply, as expected
+    Excepcion,   // a whole exception reply to this request
+    Malformada,  // anything else: the connection is out of step
+};
+
+struct Analise {
+    Veredicto veredicto;
+    size_t total; // bytes the frame needs in all, once known (never more than lonxitude)
+};
+
+// Looks at the first n bytes received for a request. The lengths of the replies of the
+// exchange are all longer than an exception reply (9 bytes).
+Analise analizaResposta(const uint8_t *b, size_t n, const Agarda &agarda);
+
+} // namespace ModbusTCP

@@ -27,9 +27,10 @@ public:
     static constexpr uint8_t kMatriz = 10;
 
     // A block of the skipped part of the file with `entradas` entries.
-    VarGlobVpu &bloque(const QByteArray &nome, int entradas)
+    // `declaradas` >= 0 declares another entry count than the entries written.
+    VarGlobVpu &bloque(const QByteArray &nome, int entradas, int32_t declaradas = -1)
     {
-        Bloque b{nome, {}};
+        Bloque b{nome, {}, declaradas};
         for (int i = 0; i < entradas; ++i)
             b.entradas.push_back(nome + QByteArray::number(i));
         bloques_.push_back(b);
@@ -76,7 +77,7 @@ public:
         for (const Bloque &b : bloques_) {
             str(o, b.nome);
             i32(o, 42);
-            i32(o, int32_t(b.entradas.size()));
+            i32(o, b.declaradas >= 0 ? b.declaradas : int32_t(b.entradas.size()));
             for (const QByteArray &e : b.entradas) {
                 str(o, e);
                 o += char(5);
@@ -122,6 +123,7 @@ private:
     struct Bloque {
         QByteArray nome;
         QList<QByteArray> entradas;
+        int32_t declaradas;
     };
     struct Var {
         QByteArray nome;

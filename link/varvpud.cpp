@@ -279,7 +279,7 @@ void VarVpuD::cargaDe(QIODevice &ficheiro)
                     fin = Carga::NonCabe;
                     return;
                 }
-                nomes_.push_back({nome, uint32_t(cursor)});
+                nomes_.push_back({nome, uint32_t(cursor), nome.toUpper()});
                 cursor += tamano;
                 continue;
             }
@@ -294,16 +294,18 @@ void VarVpuD::cargaDe(QIODevice &ficheiro)
                 fin = Carga::NonCabe;
                 return;
             }
-            nomes_.push_back({nome, uint32_t(cursor)});
+            nomes_.push_back({nome, uint32_t(cursor), nome.toUpper()});
             const QString abre = nome + QLatin1Char('[');
+            const QString abreMaiusculo = nome.toUpper() + QLatin1Char('[');
             for (int64_t k = baixo; k <= alto; ++k) {
-                nomes_.push_back({abre + QString::number(k) + QLatin1Char(']'), uint32_t(cursor)});
+                const QString indice = QString::number(k) + QLatin1Char(']');
+                nomes_.push_back({abre + indice, uint32_t(cursor), abreMaiusculo + indice});
                 cursor += paso;
             }
         }
     }();
 
-    nomes_.push_back({QString(), uint32_t(cursor)}); // the end marker
+    nomes_.push_back({QString(), uint32_t(cursor), QString()}); // the end marker
     ficheiro.close();
     cache_.clear();
     ultimaCarga_ = fin;
@@ -347,7 +349,7 @@ bool VarVpuD::resolve(const QString &nome, uint8_t tipo, uint32_t &endereco)
     if (VpuBuscaCache(maiusculo, endereco))
         return true;
     for (const VpuNome &n : std::as_const(nomes_)) {
-        if (!n.nome.isEmpty() && n.nome.compare(maiusculo, Qt::CaseInsensitive) == 0) {
+        if (n.maiusculo == maiusculo && !n.nome.isEmpty()) {
             endereco = n.endereco;
             VpuAnadeCache(maiusculo, tipo, 0, endereco);
             return true;

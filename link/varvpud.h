@@ -38,6 +38,7 @@ struct TVarDemande {
 struct VpuNome {
     QString nome;          // as in the file; an array element is name + "[" + k + "]"
     uint32_t endereco = 0; // offset in the shared memory (1 = the first variable byte)
+    QString maiusculo;     // the name upper-cased, what a search compares with
 };
 
 class VarVpuD {

@@ -2,6 +2,7 @@
 // The operating-system calls the program needs, behind one header. platform_posix.cpp and
 // platform_win32.cpp implement it; nothing else in the program includes a system header
 // for these.
+#include <QList>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,61 @@ bool PechaVentana(const QString &title);
 // VisualPLC emulator: its registry entry and its named shared memory
 // ---------------------------------------------------------------------------------------
 
-// (declarations of the VisualPLC link go here)
+// One value of the emulator's registry key: its name (empty for the key's default value)
+// and its data as text.
+struct ValorChave {
+    QString nome;
+    QString dato;
+};
+
+// Lists the values of the current user's key "\SOFTWARE\ARSOFT\MLCONTACT", creating the
+// key when it is absent. On Windows this is the registry key itself; elsewhere it is the
+// same key in the per-user native settings store (an INI file, the key's default value
+// under the name "."). Returns false when the key can be neither opened nor created.
+bool LeChaveVisualPLC(QList<ValorChave> &valores);
+
+// Where the key lives: a registry path on Windows, a settings file elsewhere. A test moves
+// it with PonChaveVisualPLC (empty restores the default); the environment variable
+// QBOX_VISUALPLC_CHAVE moves it for a whole process.
+QString ChaveVisualPLC();
+void PonChaveVisualPLC(const QString &onde);
+
+// A named block of shared memory, seen by every process of the user under that name (a
+// named file mapping on Windows, a POSIX shared-memory object elsewhere). Closed on
+// destruction.
+class MemoriaNomeada {
+public:
+    MemoriaNomeada() = default;
+    ~MemoriaNomeada();
+    MemoriaNomeada(const MemoriaNomeada &) = delete;
+    MemoriaNomeada &operator=(const MemoriaNomeada &) = delete;
+
+    // Opens the memory called `nome` with read and write access, or, when there is none,
+    // creates it `tamano` bytes long (zero-filled); then maps the whole of it.
+    bool abre(const QString &nome, std::size_t tamano);
+    // Creates it only: fails when one of that name exists already.
+    bool crea(const QString &nome, std::size_t tamano);
+    // Unmaps and closes. Memory this object created is also removed from the names of the
+    // system, as Windows does when its last handle closes.
+    void pecha();
+
+    uint8_t *base() const { return base_; }
+    std::size_t tamano() const { return tamano_; } // bytes that may be read and written
+    bool creada() const { return creada_; }        // this object created it
+
+private:
+    bool mapea(const QString &nome, std::size_t tamano, bool podeAbrir, bool podeCrear);
+
+    uint8_t *base_ = nullptr;
+    std::size_t tamano_ = 0;
+    bool creada_ = false;
+    QString nome_;
+    void *manexo_ = nullptr; // the mapping handle on Windows; unused elsewhere
+};
+
+// Removes the name `nome` of a shared memory left behind (POSIX); nothing on Windows, where
+// the system removes it with its last handle.
+void EliminaMemoriaNomeada(const QString &nome);
 
 
 } // namespace Plataforma

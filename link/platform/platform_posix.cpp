@@ -6,6 +6,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSettings>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -134,7 +141,123 @@ bool PechaVentana(const QString &title)
 // VisualPLC emulator: its registry entry and its named shared memory
 // ---------------------------------------------------------------------------------------
 
-// (the VisualPLC link's calls go here)
+namespace {
+QString &chaveMovida()
+{
+    static QString onde;
+    return onde;
+}
+
+// shm_open wants one leading slash and no other.
+QByteArray nomeShm(const QString &nome) { return QByteArray("/") + QFile::encodeName(nome); }
+} // namespace
+
+QString ChaveVisualPLC()
+{
+    if (!chaveMovida().isEmpty())
+        return chaveMovida();
+    const QString env = qEnvironmentVariable("QBOX_VISUALPLC_CHAVE");
+    if (!env.isEmpty())
+        return env;
+    // The per-user store of the same organisation and application names that the Windows
+    // registry key carries (~/.config/ARSOFT/MLCONTACT.conf).
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ARSOFT"),
+                     QStringLiteral("MLCONTACT"))
+        .fileName();
+}
+
+void PonChaveVisualPLC(const QString &onde) { chaveMovida() = onde; }
+
+bool LeChaveVisualPLC(QList<ValorChave> &valores)
+{
+    valores.clear();
+    const QString ficheiro = ChaveVisualPLC();
+    const QFileInfo info(ficheiro);
+    if (!info.exists()) {
+        // The key is created when absent, as the registry key is.
+        if (!QDir().mkpath(info.absolutePath()))
+            return false;
+        QFile novo(ficheiro);
+        if (!novo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+    }
+    QSettings chave(ficheiro, QSettings::NativeFormat);
+    if (chave.status() != QSettings::NoError)
+        return false;
+    const QStringList nomes = chave.childKeys();
+    for (const QString &n : nomes)
+        valores.push_back({n == QLatin1String(".") ? QString() : n, chave.value(n).toString()});
+    return true;
+}
+
+MemoriaNomeada::~MemoriaNomeada() { pecha(); }
+
+bool MemoriaNomeada::abre(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, true, true); }
+
+bool MemoriaNomeada::crea(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, false, true); }
+
+bool MemoriaNomeada::mapea(const QString &nome, std::size_t tamano, bool podeAbrir, bool podeCrear)
+{
+    pecha();
+    const QByteArray n = nomeShm(nome);
+    int fd = -1;
+    bool creada = false;
+    if (podeAbrir) {
+        fd = ::shm_open(n.constData(), O_RDWR, 0);
+        if (fd < 0 && errno != ENOENT)
+            return false;
+    }
+    if (fd < 0 && podeCrear && tamano > 0) {
+        fd = ::shm_open(n.constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            creada = true;
+            if (::ftruncate(fd, off_t(tamano)) != 0) {
+                ::close(fd);
+                ::shm_unlink(n.constData());
+                return false;
+            }
+        } else if (errno == EEXIST && podeAbrir) {
+            fd = ::shm_open(n.constData(), O_RDWR, 0); // another process created it meanwhile
+        }
+    }
+    if (fd < 0)
+        return false;
+    std::size_t lonxitude = tamano;
+    if (!creada) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
+            ::close(fd);
+            return false;
+        }
+        lonxitude = std::size_t(st.st_size);
+    }
+    void *p = ::mmap(nullptr, lonxitude, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd); // the mapping keeps the object alive
+    if (p == MAP_FAILED) {
+        if (creada)
+            ::shm_unlink(n.constData());
+        return false;
+    }
+    base_ = static_cast<uint8_t *>(p);
+    tamano_ = lonxitude;
+    creada_ = creada;
+    nome_ = nome;
+    return true;
+}
+
+void MemoriaNomeada::pecha()
+{
+    if (base_)
+        ::munmap(base_, tamano_);
+    if (base_ && creada_)
+        ::shm_unlink(nomeShm(nome_).constData());
+    base_ = nullptr;
+    tamano_ = 0;
+    creada_ = false;
+    nome_.clear();
+}
+
+void EliminaMemoriaNomeada(const QString &nome) { ::shm_unlink(nomeShm(nome).constData()); }
 
 
 } // namespace Plataforma

@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include <QFileInfo>
+#include <QSettings>
 #include <QWidget>
 
 #include <windows.h>
@@ -47,7 +48,104 @@ bool PechaVentana(const QString &title)
 // VisualPLC emulator: its registry entry and its named shared memory
 // ---------------------------------------------------------------------------------------
 
-// (the VisualPLC link's calls go here)
+namespace {
+QString &chaveMovida()
+{
+    static QString onde;
+    return onde;
+}
+} // namespace
+
+QString ChaveVisualPLC()
+{
+    if (!chaveMovida().isEmpty())
+        return chaveMovida();
+    const QString env = qEnvironmentVariable("QBOX_VISUALPLC_CHAVE");
+    if (!env.isEmpty())
+        return env;
+    return QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\ARSOFT\\MLCONTACT");
+}
+
+void PonChaveVisualPLC(const QString &onde) { chaveMovida() = onde; }
+
+bool LeChaveVisualPLC(QList<ValorChave> &valores)
+{
+    valores.clear();
+    // Opening a registry path read-write creates the key when it is absent.
+    QSettings chave(ChaveVisualPLC(), QSettings::NativeFormat);
+    if (chave.status() != QSettings::NoError)
+        return false;
+    // The key's default value is listed as ".".
+    const QStringList nomes = chave.childKeys();
+    for (const QString &n : nomes)
+        valores.push_back({n == QLatin1String(".") ? QString() : n, chave.value(n).toString()});
+    return true;
+}
+
+MemoriaNomeada::~MemoriaNomeada() { pecha(); }
+
+bool MemoriaNomeada::abre(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, true, true); }
+
+bool MemoriaNomeada::crea(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, false, true); }
+
+bool MemoriaNomeada::mapea(const QString &nome, std::size_t tamano, bool podeAbrir, bool podeCrear)
+{
+    pecha();
+    const auto n = reinterpret_cast<LPCWSTR>(nome.utf16());
+    HANDLE h = podeAbrir ? OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, n) : nullptr;
+    bool creada = false;
+    if (!h && podeCrear && tamano > 0) {
+        const auto t = static_cast<unsigned long long>(tamano);
+        h = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, DWORD(t >> 32), DWORD(t & 0xffffffffu), n);
+        if (h && GetLastError() == ERROR_ALREADY_EXISTS) {
+            if (!podeAbrir) {
+                CloseHandle(h);
+                return false;
+            }
+        } else if (h) {
+            creada = true;
+        }
+    }
+    if (!h)
+        return false;
+    void *p = MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, 0);
+    if (!p) {
+        CloseHandle(h);
+        return false;
+    }
+    std::size_t lonxitude = tamano;
+    if (!creada) {
+        // The view of a mapping someone else made: its size, whole pages.
+        MEMORY_BASIC_INFORMATION mbi{};
+        if (VirtualQuery(p, &mbi, sizeof(mbi)) == 0 || mbi.RegionSize == 0) {
+            UnmapViewOfFile(p);
+            CloseHandle(h);
+            return false;
+        }
+        lonxitude = mbi.RegionSize;
+    }
+    base_ = static_cast<uint8_t *>(p);
+    tamano_ = lonxitude;
+    creada_ = creada;
+    nome_ = nome;
+    manexo_ = h;
+    return true;
+}
+
+void MemoriaNomeada::pecha()
+{
+    if (base_)
+        UnmapViewOfFile(base_);
+    if (manexo_)
+        CloseHandle(static_cast<HANDLE>(manexo_));
+    base_ = nullptr;
+    tamano_ = 0;
+    creada_ = false;
+    nome_.clear();
+    manexo_ = nullptr;
+}
+
+void EliminaMemoriaNomeada(const QString &nome) { Q_UNUSED(nome); }
 
 
 } // namespace Plataforma

@@ -1,0 +1,391 @@
+#include "varvpud.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kTipoByte = 4;
+constexpr uint8_t kTipoWord = 8;
+constexpr uint8_t kTipoMatriz = 10;
+
+// Reads the little-endian fields of the variable file one by one; every read says whether
+// the whole field arrived, so nothing past the end of the file is ever used.
+class Lector {
+public:
+    explicit Lector(QIODevice &d) : d_(d) {}
+
+    bool bytes(char *dest, qint64 n) { return n == 0 || d_.read(dest, n) == n; }
+    bool u8(uint8_t &v)
+    {
+        char c;
+        if (!bytes(&c, 1))
+            return false;
+        v = uint8_t(c);
+        return true;
+    }
+    bool i32(int32_t &v)
+    {
+        char b[4];
+        if (!bytes(b, 4))
+            return false;
+        v = qFromLittleEndian<qint32>(b);
+        return true;
+    }
+    bool salta(qint64 n)
+    {
+        char b[256];
+        while (n > 0) {
+            const qint64 k = qMin<qint64>(n, sizeof(b));
+            if (!bytes(b, k))
+                return false;
+            n -= k;
+        }
+        return true;
+    }
+    // A length byte and that many characters.
+    bool texto(QString *dest)
+    {
+        uint8_t n;
+        if (!u8(n))
+            return false;
+        char b[256];
+        if (!bytes(b, n))
+            return false;
+        if (dest)
+            *dest = QString::fromLatin1(b, n);
+        return true;
+    }
+    bool saltaI32() { return salta(4); }
+    bool saltaU8() { return salta(1); }
+
+private:
+    QIODevice &d_;
+};
+
+// Bytes of one array element by its element type; 0 means "the element size of the file".
+int32_t tamanoElemento(uint8_t tipoElemento)
+{
+    switch (tipoElemento) {
+    case 3:
+    case 6:
+    case 7:
+        return 1;
+    case 4:
+    case 23:
+    case 24:
+        return 4;
+    case 5:
+        return 10;
+    case 9:
+        return 256;
+    case 20:
+        return 2;
+    case 26:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+void avisoEnCaixa(const QString &titulo, const QString &texto)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("%s: %s", qPrintable(titulo), qPrintable(texto));
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, titulo, texto, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+VarVpuD::VarVpuD() : VarVpuD(Opcions{}) {}
+
+VarVpuD::VarVpuD(Opcions opcions) : op_(std::move(opcions)), aviso_(&avisoEnCaixa)
+{
+    if (op_.maxNomes < 1)
+        op_.maxNomes = 1;
+}
+
+VarVpuD::~VarVpuD() = default; // the lists go with the object, the mapping closes with memoria_
+
+void VarVpuD::ponAviso(Aviso aviso) { aviso_ = aviso ? std::move(aviso) : Aviso(&avisoEnCaixa); }
+
+void VarVpuD::inicia()
+{
+    instalado_ = VpuLeeRexistro();
+    if (!instalado_)
+        return;
+    if (!VpuMapeaMemoria()) {
+        // Without the memory the emulator cannot be reached: not installed, and the
+        // connection dialog must not offer it.
+        instalado_ = false;
+        nomeValor_.clear();
+        return;
+    }
+    VpuCargaVarGlob();
+}
+
+bool VarVpuD::VpuLeeRexistro()
+{
+    directorio_.clear();
+    nomeValor_.clear();
+    QList<Plataforma::ValorChave> valores;
+    if (!Plataforma::LeChaveVisualPLC(valores))
+        return false;
+    for (const auto &v : valores)
+        if (v.nome.isEmpty())
+            directorio_ = v.dato;
+    for (const auto &v : valores) // the last one in listing order wins
+        if (!v.nome.isEmpty() && v.dato == directorio_)
+            nomeValor_ = v.nome;
+    if (!VpuDirectorioExiste(directorio_)) {
+        // A folder that cannot be searched means no emulator: the value name goes too, so
+        // that the result and what the connection dialog reads agree.
+        directorio_.clear();
+        nomeValor_.clear();
+    }
+    return !nomeValor_.isEmpty();
+}
+
+bool VarVpuD::VpuDirectorioExiste(const QString &cartafol)
+{
+    QString c = QDir::fromNativeSeparators(cartafol);
+    if (c.endsWith(QLatin1Char('/')))
+        c.chop(1);
+    if (c.isEmpty())
+        return false;
+    return QFileInfo::exists(c); // the entry itself; no wildcard in the text is expanded
+}
+
+bool VarVpuD::VpuMapeaMemoria()
+{
+    base_ = nullptr;
+    tamano_ = 0;
+    cache_.clear();
+    if (!memoria_.abre(op_.memoria, op_.tamanoMemoria))
+        return false;
+    base_ = memoria_.base();
+    tamano_ = memoria_.tamano();
+    return true;
+}
+
+void VarVpuD::usaMemoria(uint8_t *base, std::size_t tamano)
+{
+    memoria_.pecha();
+    cache_.clear();
+    nomes_.clear();
+    base_ = tamano > 0 ? base : nullptr;
+    tamano_ = base_ ? tamano : 0;
+}
+
+void VarVpuD::VpuCargaVarGlob()
+{
+    if (!base_)
+        return;
+    base_[0] = 0; // the emulator's request is being served
+    nomes_.clear();
+
+    const QString actual = op_.cartafolActual.isEmpty() ? QDir::currentPath() : op_.cartafolActual;
+    QString ruta = QDir(actual).filePath(QString::fromLatin1(kFicheiro));
+    if (!QFileInfo::exists(ruta)) {
+        ruta = directorio_.isEmpty() ? QString() : QDir(directorio_).filePath(QString::fromLatin1(kFicheiro));
+        if (ruta.isEmpty() || !QFileInfo::exists(ruta)) {
+            ultimaCarga_ = Carga::SenFicheiro; // the cache keeps what it had
+            return;
+        }
+    }
+    QFile ficheiro(ruta);
+    if (!ficheiro.open(QIODevice::ReadOnly)) {
+        ultimaCarga_ = Carga::ErroLectura;
+        return;
+    }
+    cargaDe(ficheiro);
+}
+
+void VarVpuD::cargaDe(QIODevice &ficheiro)
+{
+    nomes_.clear();
+    if (base_)
+        base_[0] = 0;
+
+    char sinatura[5];
+    const qint64 lidos = ficheiro.read(sinatura, sizeof(sinatura));
+    if (lidos < 0) {
+        ultimaCarga_ = Carga::ErroLectura;
+        return;
+    }
+    if (lidos < 5 || std::memcmp(sinatura, "VPU02", 5) != 0) {
+        ficheiro.close();
+        ultimaCarga_ = Carga::VersionInvalida;
+        aviso_(QStringLiteral("Error"), QStringLiteral("MVarglob.VPU invalid Version"));
+        return;
+    }
+
+    Lector l(ficheiro);
+    const int64_t limite = int64_t(tamano_);
+    const qsizetype maxEntradas = op_.maxNomes - 1; // room for the end marker
+    int64_t cursor = 1;
+    Carga fin = Carga::Completa;
+
+    [&] {
+        // Header and blocks: only their lengths matter.
+        int32_t n1 = 0;
+        if (!l.salta(10) || !l.saltaI32() || !l.saltaI32() || !l.i32(n1)) {
+            fin = Carga::Cortada;
+            return;
+        }
+        for (int64_t b = 0; b < n1; ++b) {
+            int32_t m = 0;
+            if (!l.texto(nullptr) || !l.saltaI32() || !l.i32(m)) {
+                fin = Carga::Cortada;
+                return;
+            }
+            for (int64_t e = 0; e < m; ++e) {
+                if (!l.texto(nullptr) || !l.saltaU8() || !l.texto(nullptr) || !l.saltaI32() || !l.saltaU8()
+                    || !l.saltaI32() || !l.saltaI32()) {
+                    fin = Carga::Cortada;
+                    return;
+                }
+            }
+        }
+
+        int32_t n2 = 0;
+        if (!l.i32(n2)) {
+            fin = Carga::Cortada;
+            return;
+        }
+        for (int64_t v = 0; v < n2; ++v) {
+            QString nome;
+            int32_t tamano = 0, tamElemento = 0, baixo = 0, alto = 0;
+            uint8_t tipo = 0, tipoElemento = 0, usada = 0;
+            if (!l.texto(&nome) || !l.saltaI32() || !l.i32(tamano) || !l.u8(tipo) || !l.u8(tipoElemento)
+                || !l.i32(tamElemento) || !l.i32(baixo) || !l.i32(alto) || !l.u8(usada) || !l.texto(nullptr)
+                || !l.texto(nullptr) || !l.texto(nullptr)) {
+                fin = Carga::Cortada;
+                return;
+            }
+            if (usada == 0)
+                continue;
+            if (tipo != kTipoMatriz) {
+                if (tamano < 0 || cursor + tamano > limite || nomes_.size() >= maxEntradas) {
+                    fin = Carga::NonCabe;
+                    return;
+                }
+                nomes_.push_back({nome, uint32_t(cursor), nome.toUpper()});
+                cursor += tamano;
+                continue;
+            }
+            // An array: its own name at the cursor, then one name per element.
+            int32_t paso = tamanoElemento(tipoElemento);
+            if (paso == 0)
+                paso = tamElemento;
+            const int64_t elementos = qMax<int64_t>(0, int64_t(alto) - int64_t(baixo) + 1);
+            const int64_t libre = limite - cursor;
+            if (paso < 0 || elementos > maxEntradas - nomes_.size() - 1
+                || (paso > 0 && elementos > libre / paso)) {
+                fin = Carga::NonCabe;
+                return;
+            }
+            nomes_.push_back({nome, uint32_t(cursor), nome.toUpper()});
+            const QString abre = nome + QLatin1Char('[');
+            const QString abreMaiusculo = nome.toUpper() + QLatin1Char('[');
+            for (int64_t k = baixo; k <= alto; ++k) {
+                const QString indice = QString::number(k) + QLatin1Char(']');
+                nomes_.push_back({abre + indice, uint32_t(cursor), abreMaiusculo + indice});
+                cursor += paso;
+            }
+        }
+    }();
+
+    nomes_.push_back({QString(), uint32_t(cursor), QString()}); // the end marker
+    ficheiro.close();
+    cache_.clear();
+    ultimaCarga_ = fin;
+}
+
+bool VarVpuD::dentro(uint32_t endereco, std::size_t ancho) const
+{
+    return endereco >= 1 && std::size_t(endereco) + ancho <= tamano_;
+}
+
+bool VarVpuD::preparaAcceso()
+{
+    if (!base_)
+        return false;
+    if (static_cast<volatile uint8_t *>(base_)[0] != 0)
+        VpuCargaVarGlob();
+    return true;
+}
+
+bool VarVpuD::VpuBuscaCache(const QString &nomeMaiusculo, uint32_t &endereco) const
+{
+    for (const TVarDemande &e : cache_) {
+        if (e.Nome == nomeMaiusculo) {
+            endereco = e.Punteiro;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VarVpuD::VpuAnadeCache(const QString &nomeMaiusculo, uint8_t tipo, int32_t bit, uint32_t endereco)
+{
+    cache_.push_back({nomeMaiusculo, tipo, bit, endereco});
+}
+
+bool VarVpuD::resolve(const QString &nome, uint8_t tipo, uint32_t &endereco)
+{
+    if (nome.isEmpty())
+        return false; // never the end marker
+    const QString maiusculo = nome.toUpper();
+    if (VpuBuscaCache(maiusculo, endereco))
+        return true;
+    for (const VpuNome &n : std::as_const(nomes_)) {
+        if (n.maiusculo == maiusculo && !n.nome.isEmpty()) {
+            endereco = n.endereco;
+            VpuAnadeCache(maiusculo, tipo, 0, endereco);
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t VarVpuD::VpuLeeByte(const QString &nome)
+{
+    uint32_t e = 0;
+    if (!preparaAcceso() || !resolve(nome, kTipoByte, e) || !dentro(e, 1))
+        return 0;
+    return static_cast<volatile uint8_t *>(base_)[e];
+}
+
+uint16_t VarVpuD::VpuLeeWord(const QString &nome)
+{
+    uint32_t e = 0;
+    if (!preparaAcceso() || !resolve(nome, kTipoWord, e) || !dentro(e, 2))
+        return 0;
+    return qFromLittleEndian<quint16>(base_ + e);
+}
+
+void VarVpuD::VpuEscribeByte(const QString &nome, uint8_t valor)
+{
+    uint32_t e = 0;
+    if (!preparaAcceso() || !resolve(nome, kTipoByte, e) || !dentro(e, 1))
+        return;
+    static_cast<volatile uint8_t *>(base_)[e] = valor;
+}
+
+void VarVpuD::VpuEscribeWord(const QString &nome, uint16_t valor)
+{
+    uint32_t e = 0;
+    if (!preparaAcceso() || !resolve(nome, kTipoWord, e) || !dentro(e, 2))
+        return;
+    qToLittleEndian<quint16>(valor, base_ + e);
+}

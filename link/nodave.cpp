@@ -293,15 +293,11 @@ Tsaps daveTsapsFor(int MPI, int rack, int slot)
 
 std::vector<uint8_t> connectRequest(Tsaps t)
 {
-    std::vector<uint8_t> f{0x03, 0x00, 0x00, 0x00,
-                           17,   0xE0, 0x00, 0x00, 0x00, 0x01, 0x00, // CR, refs, class 0
-                           0xC0, 0x01, 0x0A};                       // TPDU size 1024
-    f.insert(f.end(), {0xC1, 0x02});
-    put16(f, t.local);
-    f.insert(f.end(), {0xC2, 0x02});
-    put16(f, t.remote);
-    finish(f);
-    return f;
+    return {0x03, 0x00, 0x00, 22,                                 // TPKT
+            17,   0xE0, 0x00, 0x00, 0x00, 0x01, 0x00,             // CR, references, class 0
+            0xC0, 0x01, 0x0A,                                     // TPDU size 1024
+            0xC1, 0x02, uint8_t(t.local >> 8), uint8_t(t.local),  // calling TSAP
+            0xC2, 0x02, uint8_t(t.remote >> 8), uint8_t(t.remote)}; // called TSAP
 }
 
 std::vector<uint8_t> setupRequest(uint16_t ref, int pdu)

@@ -586,7 +586,7 @@ int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void
     return daveResOK;
 }
 
-int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, void *buffer)
+int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, const void *buffer)
 {
     int r = checkArguments(dc, area, DB, start, len, buffer);
     if (r != daveResOK || len == 0)

@@ -112,7 +112,7 @@ int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void
 
 // Writes `len` bytes of `buffer` to `area` from byte `start`, split to the PDU as reads are.
 // On a failure, parts before the failing one may already be written in the PLC.
-int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, void *buffer);
+int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, const void *buffer);
 
 // Frees what daveNewConnection and daveNewInterface returned (the socket stays open; close
 // it with closeSocket). Null is accepted.

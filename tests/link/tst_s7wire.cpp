@@ -78,9 +78,17 @@ private slots:
         const daveWire::Tsaps t = daveWire::daveTsapsFor(mpi, rack, slot);
         QCOMPARE(int(t.local), local);
         QCOMPARE(int(t.remote), remote);
-        const Bytes cr = of(daveWire::connectRequest(t));
-        QCOMPARE(cr.left(14), hex("0300001611e00000000100c0010a"));
-        QCOMPARE(cr.mid(14), hex("c102") + be16(local) + hex("c202") + be16(remote));
+        // What a connection made with these values sends first.
+        Scripted peer;
+        QVERIFY(peer.open(mpi, rack, slot));
+        daveSetTimeout(peer.dc->iface, 200000);
+        peer.say(confirm + dataFrame(setupReply(1, 240)));
+        QCOMPARE(daveConnectPLC(peer.dc), 0);
+        const QList<Bytes> frames = peer.heard();
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(frames[0].left(14), hex("0300001611e00000000100c0010a"));
+        QCOMPARE(frames[0].mid(14), hex("c102") + be16(local) + hex("c202") + be16(remote));
+        QCOMPARE(frames[1], of(daveWire::setupRequest(1, daveWire::requestedPDU)));
     }
 
     // Requests byte for byte: TPKT, COTP data TPDU, S7 header, parameters, data.
@@ -461,7 +469,7 @@ private:
         daveInterface *di = nullptr;
         daveConnection *dc = nullptr;
 
-        bool open()
+        bool open(int mpi = 0, int rack = 0, int slot = 2)
         {
             if (!server.listen(QHostAddress::LocalHost, 0))
                 return false;
@@ -472,7 +480,7 @@ private:
             daveOSserialType fds;
             fds.rfd = fds.wfd = handle;
             di = daveNewInterface(fds, "IF1", 0, daveProtoISOTCP, daveSpeed187k);
-            dc = daveNewConnection(di, 0, 0, 2);
+            dc = daveNewConnection(di, mpi, rack, slot);
             return side && dc;
         }
         void say(const Bytes &bytes)

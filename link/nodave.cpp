@@ -225,9 +225,8 @@ QTcpSocket *usableSocket(daveConnection *dc)
 // One request and its reply PDU. Any failure here leaves the stream out of step, so it
 // breaks the connection.
 int transact(daveConnection *dc, QTcpSocket *s, const std::vector<uint8_t> &request,
-             std::vector<uint8_t> &reply)
+             std::vector<uint8_t> &reply, const QDeadlineTimer &deadline)
 {
-    const QDeadlineTimer deadline(timeoutMs(dc->iface));
     int r = sendAll(s, request, deadline);
     if (r == daveResOK)
         r = receivePdu(s, reply, deadline);
@@ -525,9 +524,11 @@ int daveConnectPLC(daveConnection *dc)
     if (!s)
         return daveErrNotConnected;
 
+    // The connection request and the setup share one time-out: a silent peer holds the
+    // caller no longer than that, whichever step it stops at.
+    const QDeadlineTimer deadline(timeoutMs(dc->iface), Qt::PreciseTimer);
     std::vector<uint8_t> frame;
     {
-        const QDeadlineTimer deadline(timeoutMs(dc->iface));
         const auto request =
             daveWire::connectRequest(daveWire::daveTsapsFor(dc->MPIAdr, dc->rack, dc->slot));
         int r = sendAll(s, request, deadline);
@@ -543,7 +544,7 @@ int daveConnectPLC(daveConnection *dc)
 
     const uint16_t ref = nextReference(dc);
     std::vector<uint8_t> reply;
-    int r = transact(dc, s, daveWire::setupRequest(ref, daveWire::requestedPDU), reply);
+    int r = transact(dc, s, daveWire::setupRequest(ref, daveWire::requestedPDU), reply, deadline);
     int granted = 0;
     if (r == daveResOK)
         r = daveWire::checkSetupReply(reply.data(), reply.size(), ref, &granted);
@@ -574,7 +575,7 @@ int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void
         const int part = std::min(chunk, len - done);
         const uint16_t ref = nextReference(dc);
         r = transact(dc, s, daveWire::readRequest(ref, area, wireDB(area, DB), start + done, part),
-                     reply);
+                     reply, QDeadlineTimer(timeoutMs(dc->iface), Qt::PreciseTimer));
         if (r == daveResOK)
             r = judge(dc, daveWire::checkReadReply(reply.data(), reply.size(), ref, part,
                                                    data.data() + done));
@@ -606,7 +607,7 @@ int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, con
         r = transact(dc, s,
                      daveWire::writeRequest(ref, area, wireDB(area, DB), start + done, part,
                                             bytes + done),
-                     reply);
+                     reply, QDeadlineTimer(timeoutMs(dc->iface), Qt::PreciseTimer));
         if (r == daveResOK)
             r = judge(dc, daveWire::checkWriteReply(reply.data(), reply.size(), ref));
         if (r != daveResOK)

@@ -452,7 +452,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(daveConnectPLC(peer.dc), result);
-        QVERIFY(clock.elapsed() < 2 * 250 + 500);
+        QVERIFY(clock.elapsed() < 250 + 500); // one time-out for the whole connect
         QVERIFY(!peer.dc->connected);
         Bytes dest(2, guard);
         QCOMPARE(daveReadBytes(peer.dc, daveOutputs, 0, 0, 2, dest.data()), int(daveErrNotConnected));

@@ -11,12 +11,12 @@
 //   if (daveConnectPLC(dc) == 0) { daveReadBytes(dc, daveOutputs, 0, 0, 2, buf); ... }
 //   closeSocket(h);
 //
-// Every wait is bounded by the interface's time-out (one for each request, one for the whole
-// of daveConnectPLC; openSocket, which has no interface yet, by daveConnectTimeoutMs). A request that times out, a broken
-// socket or a reply that does not parse leaves the connection unusable: from then on every
-// call on it fails at once, so a dead peer costs the caller one time-out, not one per call.
-// A reply is checked completely before a byte of it reaches the caller's buffer, and a
-// read never writes more than `len` bytes into it.
+// Every wait is bounded: each request by the interface's time-out, daveConnectPLC as a whole
+// by one time-out, and openSocket, which has no interface yet, by daveConnectTimeoutMs. A
+// request that times out, a broken socket or a reply that does not parse leaves the
+// connection unusable: from then on every call on it fails at once, so a dead peer costs the
+// caller one time-out, not one per call. A reply is checked completely before a byte of it
+// reaches the caller's buffer, and a read never writes more than `len` bytes into it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -66,6 +66,9 @@ struct daveInterface {
     int speed = daveSpeed187k;
 };
 
+// Callers set the time-out as the interface's first field.
+static_assert(offsetof(daveInterface, timeout) == 0, "the time-out must stay the first field");
+
 // A connection to one PLC over an interface.
 struct daveConnection {
     daveInterface *iface = nullptr;

@@ -1,0 +1,622 @@
+#include "nodave.h"
+
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Sockets, by handle
+// ---------------------------------------------------------------------------------------
+
+struct SocketTable {
+    std::mutex mutex;
+    std::map<int, std::unique_ptr<QTcpSocket>> sockets;
+    int next = 1;
+};
+
+SocketTable &table()
+{
+    static SocketTable t;
+    return t;
+}
+
+QTcpSocket *socketOf(int handle)
+{
+    SocketTable &t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto it = t.sockets.find(handle);
+    return it == t.sockets.end() ? nullptr : it->second.get();
+}
+
+// Four decimal octets of at most three digits each, 0-255, separated by dots.
+bool parseIPv4(const char *text, quint32 *address)
+{
+    quint32 value = 0;
+    int octets = 0;
+    const char *p = text;
+    while (octets < 4) {
+        int digits = 0;
+        unsigned octet = 0;
+        while (*p >= '0' && *p <= '9' && digits < 3) {
+            octet = octet * 10 + unsigned(*p - '0');
+            ++p;
+            ++digits;
+        }
+        if (digits == 0 || octet > 255)
+            return false;
+        value = (value << 8) | octet;
+        ++octets;
+        if (octets < 4) {
+            if (*p != '.')
+                return false;
+            ++p;
+        }
+    }
+    if (*p != '\0')
+        return false;
+    *address = value;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bytes
+// ---------------------------------------------------------------------------------------
+
+unsigned be16(const uint8_t *p) { return unsigned(p[0]) << 8 | p[1]; }
+
+void put16(std::vector<uint8_t> &v, unsigned x)
+{
+    v.push_back(uint8_t(x >> 8));
+    v.push_back(uint8_t(x));
+}
+
+// TPKT header and COTP data TPDU header (a single TPDU ending the S7 PDU), then the S7 job
+// header. The TPKT length is filled in by finish().
+std::vector<uint8_t> jobFrame(uint16_t ref, unsigned paramLength, unsigned dataLength)
+{
+    std::vector<uint8_t> f{0x03, 0x00, 0x00, 0x00, 0x02, 0xF0, 0x80, 0x32, 0x01, 0x00, 0x00};
+    put16(f, ref);
+    put16(f, paramLength);
+    put16(f, dataLength);
+    return f;
+}
+
+void finish(std::vector<uint8_t> &f)
+{
+    f[2] = uint8_t(f.size() >> 8);
+    f[3] = uint8_t(f.size());
+}
+
+// The variable specification of one item: bytes of an area from a byte address.
+void putItem(std::vector<uint8_t> &f, int area, int DB, int start, int len)
+{
+    const uint32_t bit = uint32_t(start) * 8;
+    f.insert(f.end(), {0x12, 0x0A, 0x10, 0x02});
+    put16(f, unsigned(len));
+    put16(f, unsigned(DB));
+    f.push_back(uint8_t(area));
+    f.push_back(uint8_t(bit >> 16));
+    f.push_back(uint8_t(bit >> 8));
+    f.push_back(uint8_t(bit));
+}
+
+// The S7 header of a reply to request `ref`; on success the parameter and data lengths.
+int checkAckHeader(const uint8_t *p, size_t n, uint16_t ref, size_t *params, size_t *data)
+{
+    using namespace daveWire;
+    if (n < size_t(ackHeader) || p[0] != 0x32 || (p[1] != 0x02 && p[1] != 0x03))
+        return daveErrBadReply;
+    if (be16(p + 4) != ref)
+        return daveErrBadReply;
+    const size_t pl = be16(p + 6), dl = be16(p + 8);
+    if (size_t(ackHeader) + pl + dl != n)
+        return daveErrBadReply;
+    if (p[10] != 0 || p[11] != 0)
+        return int(p[10]) * 256 + p[11];
+    if (p[1] != 0x03)
+        return daveErrBadReply; // an acknowledgement without data answers none of our jobs
+    *params = pl;
+    *data = dl;
+    return daveResOK;
+}
+
+// ---------------------------------------------------------------------------------------
+// Requests and replies on a socket, within one deadline
+// ---------------------------------------------------------------------------------------
+
+int timeoutMs(const daveInterface *di)
+{
+    const int us = di->timeout > 0 ? di->timeout : 5000000;
+    return us / 1000 + (us % 1000 != 0 ? 1 : 0);
+}
+
+int sendAll(QTcpSocket *s, const std::vector<uint8_t> &f, const QDeadlineTimer &deadline)
+{
+    if (s->state() != QAbstractSocket::ConnectedState)
+        return daveErrSocket;
+    if (s->write(reinterpret_cast<const char *>(f.data()), qint64(f.size())) != qint64(f.size()))
+        return daveErrSocket;
+    while (s->bytesToWrite() > 0) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return daveErrTimeout;
+        if (!s->waitForBytesWritten(int(left)) && s->state() != QAbstractSocket::ConnectedState)
+            return daveErrSocket;
+    }
+    return daveResOK;
+}
+
+int receiveExactly(QTcpSocket *s, uint8_t *to, size_t n, const QDeadlineTimer &deadline)
+{
+    size_t got = 0;
+    for (;;) {
+        const qint64 r = s->read(reinterpret_cast<char *>(to + got), qint64(n - got));
+        if (r < 0)
+            return daveErrSocket;
+        got += size_t(r);
+        if (got == n)
+            return daveResOK;
+        if (s->state() != QAbstractSocket::ConnectedState)
+            return daveErrSocket;
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return daveErrTimeout;
+        s->waitForReadyRead(int(left));
+    }
+}
+
+int receiveFrame(QTcpSocket *s, std::vector<uint8_t> &frame, const QDeadlineTimer &deadline)
+{
+    frame.resize(daveWire::tpktHeader);
+    int r = receiveExactly(s, frame.data(), frame.size(), deadline);
+    if (r != daveResOK)
+        return r;
+    const size_t total = daveWire::tpktLength(frame.data());
+    if (total == 0)
+        return daveErrBadReply;
+    frame.resize(total);
+    return receiveExactly(s, frame.data() + daveWire::tpktHeader, total - daveWire::tpktHeader,
+                          deadline);
+}
+
+// Receives the data TPDUs of one S7 PDU and joins their user data.
+int receivePdu(QTcpSocket *s, std::vector<uint8_t> &pdu, const QDeadlineTimer &deadline)
+{
+    pdu.clear();
+    std::vector<uint8_t> frame;
+    for (;;) {
+        int r = receiveFrame(s, frame, deadline);
+        if (r != daveResOK)
+            return r;
+        size_t offset = 0;
+        bool last = false;
+        r = daveWire::checkDataFrame(frame.data(), frame.size(), &offset, &last);
+        if (r != daveResOK)
+            return r;
+        pdu.insert(pdu.end(), frame.begin() + std::ptrdiff_t(offset), frame.end());
+        if (pdu.size() > size_t(daveWire::maxFrame))
+            return daveErrBadReply;
+        if (last)
+            return daveResOK;
+    }
+}
+
+QTcpSocket *usableSocket(daveConnection *dc)
+{
+    if (dc->broken)
+        return nullptr;
+    QTcpSocket *s = socketOf(dc->iface->fd.rfd);
+    if (!s || s->state() != QAbstractSocket::ConnectedState) {
+        dc->broken = true;
+        return nullptr;
+    }
+    return s;
+}
+
+// One request and its reply PDU. Any failure here leaves the stream out of step, so it
+// breaks the connection.
+int transact(daveConnection *dc, QTcpSocket *s, const std::vector<uint8_t> &request,
+             std::vector<uint8_t> &reply, const QDeadlineTimer &deadline)
+{
+    int r = sendAll(s, request, deadline);
+    if (r == daveResOK)
+        r = receivePdu(s, reply, deadline);
+    if (r != daveResOK)
+        dc->broken = true;
+    return r;
+}
+
+uint16_t nextReference(daveConnection *dc)
+{
+    ++dc->pduNumber;
+    if (dc->pduNumber == 0)
+        dc->pduNumber = 1;
+    return dc->pduNumber;
+}
+
+// Highest byte address plus one that a 24-bit bit address can reach.
+constexpr int addressLimit = 0x200000;
+
+int checkArguments(daveConnection *dc, int area, int DB, int start, int len, const void *buffer)
+{
+    if (!dc || !dc->iface)
+        return daveErrArgument;
+    if (area < daveP || area > daveDB || DB < 0 || DB > 0xFFFF)
+        return daveErrArgument;
+    if (start < 0 || len < 0 || start > addressLimit - len)
+        return daveErrArgument;
+    if (len > 0 && !buffer)
+        return daveErrArgument;
+    return daveResOK;
+}
+
+int wireDB(int area, int DB)
+{
+    if (area != daveDB)
+        return 0;
+    return DB == 0 ? 1 : DB;
+}
+
+// A reply the PLC answered with an error is well framed: the connection stays usable. A
+// reply that does not parse breaks it.
+int judge(daveConnection *dc, int result)
+{
+    if (result < 0)
+        dc->broken = true;
+    return result;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The wire format
+// ---------------------------------------------------------------------------------------
+
+namespace daveWire {
+
+Tsaps daveTsapsFor(int MPI, int rack, int slot)
+{
+    if (MPI == 2)
+        return {0x1000, 0x2000};
+    return {0x0100, uint16_t(0x0100 | (rack & 0x07) << 5 | (slot & 0x1F))};
+}
+
+std::vector<uint8_t> connectRequest(Tsaps t)
+{
+    return {0x03, 0x00, 0x00, 22,                                 // TPKT
+            17,   0xE0, 0x00, 0x00, 0x00, 0x01, 0x00,             // CR, references, class 0
+            0xC0, 0x01, 0x0A,                                     // TPDU size 1024
+            0xC1, 0x02, uint8_t(t.local >> 8), uint8_t(t.local),  // calling TSAP
+            0xC2, 0x02, uint8_t(t.remote >> 8), uint8_t(t.remote)}; // called TSAP
+}
+
+std::vector<uint8_t> setupRequest(uint16_t ref, int pdu)
+{
+    std::vector<uint8_t> f = jobFrame(ref, 8, 0);
+    f.insert(f.end(), {0xF0, 0x00, 0x00, 0x01, 0x00, 0x01});
+    put16(f, unsigned(pdu));
+    finish(f);
+    return f;
+}
+
+std::vector<uint8_t> readRequest(uint16_t ref, int area, int DB, int start, int len)
+{
+    std::vector<uint8_t> f = jobFrame(ref, 14, 0);
+    f.insert(f.end(), {0x04, 0x01});
+    putItem(f, area, DB, start, len);
+    finish(f);
+    return f;
+}
+
+std::vector<uint8_t> writeRequest(uint16_t ref, int area, int DB, int start, int len,
+                                  const uint8_t *data)
+{
+    std::vector<uint8_t> f = jobFrame(ref, 14, unsigned(4 + len));
+    f.insert(f.end(), {0x05, 0x01});
+    putItem(f, area, DB, start, len);
+    f.insert(f.end(), {0x00, 0x04}); // reserved, transport size byte (length in bits)
+    put16(f, unsigned(len) * 8);
+    f.insert(f.end(), data, data + len);
+    finish(f);
+    return f;
+}
+
+size_t tpktLength(const uint8_t *h)
+{
+    if (h[0] != 0x03 || h[1] != 0x00)
+        return 0;
+    const size_t total = be16(h + 2);
+    return total >= size_t(tpktHeader + cotpData) ? total : 0;
+}
+
+int checkConnectConfirm(const uint8_t *f, size_t size)
+{
+    if (size < size_t(tpktHeader + 7) || tpktLength(f) != size)
+        return daveErrBadReply;
+    const size_t li = f[4];
+    if (li < 6 || size_t(tpktHeader) + 1 + li > size)
+        return daveErrBadReply;
+    const uint8_t code = f[5] & 0xF0;
+    if (code == 0x80 || code == 0x70) // disconnect request, error TPDU
+        return daveErrRefused;
+    if (code != 0xD0 || be16(f + 6) != 0x0001 || (f[10] & 0xF0) != 0)
+        return daveErrBadReply;
+    // The parameters must lie within the header.
+    const size_t end = size_t(tpktHeader) + 1 + li;
+    size_t i = size_t(tpktHeader) + 7;
+    while (i < end) {
+        if (i + 2 > end || i + 2 + f[i + 1] > end)
+            return daveErrBadReply;
+        i += 2 + f[i + 1];
+    }
+    return daveResOK;
+}
+
+int checkDataFrame(const uint8_t *f, size_t size, size_t *offset, bool *last)
+{
+    if (size < size_t(tpktHeader + cotpData) || tpktLength(f) != size)
+        return daveErrBadReply;
+    if (f[4] != 0x02 || f[5] != 0xF0)
+        return daveErrBadReply;
+    *offset = size_t(tpktHeader + cotpData);
+    *last = (f[6] & 0x80) != 0;
+    return daveResOK;
+}
+
+int checkSetupReply(const uint8_t *p, size_t n, uint16_t ref, int *granted)
+{
+    size_t pl = 0, dl = 0;
+    const int r = checkAckHeader(p, n, ref, &pl, &dl);
+    if (r != daveResOK)
+        return r;
+    if (pl != 8 || dl != 0 || p[ackHeader] != 0xF0)
+        return daveErrBadReply;
+    const int pdu = int(be16(p + ackHeader + 6));
+    if (pdu < minimumPDU)
+        return daveErrBadReply;
+    *granted = std::min(pdu, requestedPDU);
+    return daveResOK;
+}
+
+int checkReadReply(const uint8_t *p, size_t n, uint16_t ref, int len, uint8_t *dest)
+{
+    size_t pl = 0, dl = 0;
+    const int r = checkAckHeader(p, n, ref, &pl, &dl);
+    if (r != daveResOK)
+        return r;
+    if (pl != 2 || p[ackHeader] != 0x04 || p[ackHeader + 1] != 0x01 || dl < 1)
+        return daveErrBadReply;
+    const uint8_t *d = p + ackHeader + pl;
+    if (d[0] != 0xFF)
+        return d[0] == 0 ? daveErrBadReply : int(d[0]);
+    if (dl < 4)
+        return daveErrBadReply;
+    const unsigned length = be16(d + 2);
+    size_t bytes = 0;
+    switch (d[1]) {
+    case 0x04: // byte, word, double word: length in bits
+    case 0x05: // integer: length in bits
+        if (length % 8 != 0)
+            return daveErrBadReply;
+        bytes = length / 8;
+        break;
+    case 0x07: // real: length in bytes
+    case 0x09: // octet string: length in bytes
+        bytes = length;
+        break;
+    default:
+        return daveErrBadReply;
+    }
+    if (len < 0 || bytes != size_t(len))
+        return daveErrBadReply;
+    if (dl != 4 + bytes && !(bytes % 2 == 1 && dl == 5 + bytes))
+        return daveErrBadReply;
+    if (bytes > 0)
+        std::memcpy(dest, d + 4, bytes);
+    return daveResOK;
+}
+
+int checkWriteReply(const uint8_t *p, size_t n, uint16_t ref)
+{
+    size_t pl = 0, dl = 0;
+    const int r = checkAckHeader(p, n, ref, &pl, &dl);
+    if (r != daveResOK)
+        return r;
+    if (pl != 2 || p[ackHeader] != 0x05 || p[ackHeader + 1] != 0x01 || dl != 1)
+        return daveErrBadReply;
+    const uint8_t code = p[ackHeader + pl];
+    if (code == 0xFF)
+        return daveResOK;
+    return code == 0 ? daveErrBadReply : int(code);
+}
+
+} // namespace daveWire
+
+// ---------------------------------------------------------------------------------------
+// The operations
+// ---------------------------------------------------------------------------------------
+
+int openSocket(int port, const char *peer)
+{
+    quint32 address = 0;
+    if (!peer || port <= 0 || port > 65535 || !parseIPv4(peer, &address))
+        return -1;
+    auto s = std::make_unique<QTcpSocket>();
+    s->setProxy(QNetworkProxy::NoProxy);
+    s->connectToHost(QHostAddress(address), quint16(port));
+    if (!s->waitForConnected(daveConnectTimeoutMs))
+        return -1;
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    SocketTable &t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.next <= 0)
+        return -1; // every handle has been given out once
+    const int handle = t.next++;
+    t.sockets[handle] = std::move(s);
+    return handle;
+}
+
+int closeSocket(int handle)
+{
+    std::unique_ptr<QTcpSocket> s;
+    {
+        SocketTable &t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto it = t.sockets.find(handle);
+        if (it == t.sockets.end())
+            return -1;
+        s = std::move(it->second);
+        t.sockets.erase(it);
+    }
+    s->abort();
+    return 0;
+}
+
+daveInterface *daveNewInterface(daveOSserialType nfd, const char *nname, int localMPI,
+                                int protocol, int speed)
+{
+    if (protocol != daveProtoISOTCP)
+        return nullptr;
+    auto *di = new daveInterface;
+    di->fd = nfd;
+    if (nname)
+        std::strncpy(di->name, nname, sizeof di->name - 1);
+    di->localMPI = localMPI;
+    di->protocol = protocol;
+    di->speed = speed;
+    return di;
+}
+
+void daveSetTimeout(daveInterface *di, int tmo)
+{
+    if (di)
+        di->timeout = tmo > 0 ? tmo : 5000000;
+}
+
+daveConnection *daveNewConnection(daveInterface *di, int MPI, int rack, int slot)
+{
+    if (!di)
+        return nullptr;
+    auto *dc = new daveConnection;
+    dc->iface = di;
+    dc->MPIAdr = MPI;
+    dc->rack = rack;
+    dc->slot = slot;
+    return dc;
+}
+
+int daveConnectPLC(daveConnection *dc)
+{
+    if (!dc || !dc->iface)
+        return daveErrArgument;
+    if (dc->connected && !dc->broken)
+        return daveResOK;
+    QTcpSocket *s = usableSocket(dc);
+    if (!s)
+        return daveErrNotConnected;
+
+    // The connection request and the setup share one time-out: a silent peer holds the
+    // caller no longer than that, whichever step it stops at.
+    const QDeadlineTimer deadline(timeoutMs(dc->iface), Qt::PreciseTimer);
+    std::vector<uint8_t> frame;
+    {
+        const auto request =
+            daveWire::connectRequest(daveWire::daveTsapsFor(dc->MPIAdr, dc->rack, dc->slot));
+        int r = sendAll(s, request, deadline);
+        if (r == daveResOK)
+            r = receiveFrame(s, frame, deadline);
+        if (r == daveResOK)
+            r = daveWire::checkConnectConfirm(frame.data(), frame.size());
+        if (r != daveResOK) {
+            dc->broken = true;
+            return r;
+        }
+    }
+
+    const uint16_t ref = nextReference(dc);
+    std::vector<uint8_t> reply;
+    int r = transact(dc, s, daveWire::setupRequest(ref, daveWire::requestedPDU), reply, deadline);
+    int granted = 0;
+    if (r == daveResOK)
+        r = daveWire::checkSetupReply(reply.data(), reply.size(), ref, &granted);
+    if (r != daveResOK) {
+        dc->broken = true; // without a PDU size there is nothing more to say to this peer
+        return r;
+    }
+    dc->maxPDUlength = granted;
+    dc->connected = true;
+    return daveResOK;
+}
+
+int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void *buffer)
+{
+    int r = checkArguments(dc, area, DB, start, len, buffer);
+    if (r != daveResOK || len == 0)
+        return r;
+    if (!dc->connected)
+        return daveErrNotConnected;
+    QTcpSocket *s = usableSocket(dc);
+    if (!s)
+        return daveErrNotConnected;
+
+    const int chunk = daveWire::readChunk(dc->maxPDUlength);
+    std::vector<uint8_t> data(static_cast<size_t>(len));
+    std::vector<uint8_t> reply;
+    for (int done = 0; done < len;) {
+        const int part = std::min(chunk, len - done);
+        const uint16_t ref = nextReference(dc);
+        r = transact(dc, s, daveWire::readRequest(ref, area, wireDB(area, DB), start + done, part),
+                     reply, QDeadlineTimer(timeoutMs(dc->iface), Qt::PreciseTimer));
+        if (r == daveResOK)
+            r = judge(dc, daveWire::checkReadReply(reply.data(), reply.size(), ref, part,
+                                                   data.data() + done));
+        if (r != daveResOK)
+            return r;
+        done += part;
+    }
+    std::memcpy(buffer, data.data(), data.size());
+    return daveResOK;
+}
+
+int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, const void *buffer)
+{
+    int r = checkArguments(dc, area, DB, start, len, buffer);
+    if (r != daveResOK || len == 0)
+        return r;
+    if (!dc->connected)
+        return daveErrNotConnected;
+    QTcpSocket *s = usableSocket(dc);
+    if (!s)
+        return daveErrNotConnected;
+
+    const auto *bytes = static_cast<const uint8_t *>(buffer);
+    const int chunk = daveWire::writeChunk(dc->maxPDUlength);
+    std::vector<uint8_t> reply;
+    for (int done = 0; done < len;) {
+        const int part = std::min(chunk, len - done);
+        const uint16_t ref = nextReference(dc);
+        r = transact(dc, s,
+                     daveWire::writeRequest(ref, area, wireDB(area, DB), start + done, part,
+                                            bytes + done),
+                     reply, QDeadlineTimer(timeoutMs(dc->iface), Qt::PreciseTimer));
+        if (r == daveResOK)
+            r = judge(dc, daveWire::checkWriteReply(reply.data(), reply.size(), ref));
+        if (r != daveResOK)
+            return r;
+        done += part;
+    }
+    return daveResOK;
+}
+
+void daveFreeConnection(daveConnection *dc) { delete dc; }
+
+void daveFreeInterface(daveInterface *di) { delete di; }

@@ -1,0 +1,99 @@
+#pragma once
+// Starts and drives the S7 server peer (server.js, node-snap7's server) for the tests and
+// the benchmark: one node process per peer, on a port the peer chose, spoken to by lines.
+#include <QByteArray>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+class S7Peer {
+public:
+    // `folder` is tests/peers/s7_server of the source tree.
+    explicit S7Peer(const QString &folder) : folder_(folder) {}
+    S7Peer(const S7Peer &) = delete;
+    S7Peer &operator=(const S7Peer &) = delete;
+    ~S7Peer() { quit(); }
+
+    // Starts the peer; false with the reason when it could not.
+    bool start(QString *why)
+    {
+        const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+        if (node.isEmpty())
+            return fail(why, QStringLiteral("node is not installed"));
+        if (!QDir(folder_ + QStringLiteral("/node_modules/node-snap7")).exists())
+            return fail(why, QStringLiteral("node-snap7 is missing: run scripts/setup.sh"));
+        process_.setWorkingDirectory(folder_);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(node, {QStringLiteral("server.js")});
+        if (!process_.waitForStarted(10000))
+            return fail(why, QStringLiteral("node did not start"));
+        const QString first = line();
+        if (!first.startsWith(QStringLiteral("port ")))
+            return fail(why, QStringLiteral("the peer said \"%1\"").arg(first));
+        port_ = first.mid(5).toInt();
+        return port_ > 0 || fail(why, QStringLiteral("no port"));
+    }
+
+    int port() const { return port_; }
+
+    // One command; the answer after "ok" (empty when none), or a null string on "err".
+    QString command(const QString &text)
+    {
+        process_.write((text + QLatin1Char('\n')).toUtf8());
+        process_.waitForBytesWritten(5000);
+        const QString answer = line();
+        if (answer == QLatin1String("ok"))
+            return QStringLiteral("");
+        if (answer.startsWith(QStringLiteral("ok ")))
+            return answer.mid(3);
+        return QString();
+    }
+
+    // The peer's memory: area is "PE", "PA" or "DB<n>".
+    QByteArray get(const QString &area, int start, int length)
+    {
+        const QString hex = command(QStringLiteral("get %1 %2 %3").arg(area).arg(start).arg(length));
+        return hex.isNull() ? QByteArray() : QByteArray::fromHex(hex.toLatin1());
+    }
+    bool set(const QString &area, int start, const QByteArray &bytes)
+    {
+        return !command(QStringLiteral("set %1 %2 %3").arg(area).arg(start)
+                            .arg(QString::fromLatin1(bytes.toHex()))).isNull();
+    }
+    // Stops the server: every client is dropped and nothing listens any more.
+    bool stopServer() { return !command(QStringLiteral("stop")).isNull(); }
+
+    void quit()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+private:
+    static bool fail(QString *why, const QString &text)
+    {
+        if (why)
+            *why = text;
+        return false;
+    }
+
+    // One line of the peer's output, waiting at most 10 s.
+    QString line()
+    {
+        while (!process_.canReadLine()) {
+            if (process_.state() == QProcess::NotRunning || !process_.waitForReadyRead(10000))
+                return QString();
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    QString folder_;
+    QProcess process_;
+    int port_ = 0;
+};

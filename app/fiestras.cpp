@@ -45,6 +45,5 @@ std::vector<FiestraPanel> fiestrasPaneis()
     };
 }
 
-FabricaFiestra fabricaConfiguracion() { return nullptr; }
 FabricaFiestra fabricaGrafica() { return nullptr; }
 FabricaFiestra fabricaTipoSimu() { return nullptr; }

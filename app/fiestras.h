@@ -31,7 +31,7 @@ struct FiestraPanel {
 };
 std::vector<FiestraPanel> fiestrasPaneis();
 
-// The long-lived windows created at start-up; a null factory means not built yet.
-FabricaFiestra fabricaConfiguracion(); // connection dialog frm_configuracion
+// The long-lived windows created at start-up besides the connection dialog; a null factory
+// means not built yet.
 FabricaFiestra fabricaGrafica();       // graph window frm_grafica
 FabricaFiestra fabricaTipoSimu();      // panel chooser frm_tiposimu

@@ -7,10 +7,16 @@
 #include "aparencia.h"
 #include "instanciaunica.h"
 #include "prinicipal.h"
+#include "varvpud.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Module initialisation first: the VisualPLC link looks for the emulator and, when it is
+    // installed, maps its memory and loads its variables.
+    VarVpuD vpu;
+    vpu.inicia();
+
     QApplication::setApplicationName(QStringLiteral("QuarnelboxTCP"));
     QApplication::setFont(fonteDoPrograma());
 
@@ -34,7 +40,7 @@ int main(int argc, char **argv)
         QThread::msleep(10);
     }
 
-    Tfrm_prinicipal frm_prinicipal;
+    Tfrm_prinicipal frm_prinicipal(vpu);
     frm_prinicipal.creaFiestrasPermanentes();
     QObject::connect(&unica, &InstanciaUnica::outraInstancia, &frm_prinicipal,
                      &Tfrm_prinicipal::UniqueInstance1OtherInstance);

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "acercade.h"
+#include "configuracion.h"
 #include "ficheiroini.h"
 #include "idioma.h"
 #include "platform/platform.h"
@@ -27,14 +28,15 @@ const char *const TituloIrman = "QboxToPLCsim";
 QString trL(const QString &s) { return QCoreApplication::translate("Tfrm_prinicipal", s.toUtf8().constData()); }
 } // namespace
 
-Tfrm_prinicipal::Tfrm_prinicipal(QWidget *parent)
+Tfrm_prinicipal::Tfrm_prinicipal(VarVpuD &vpu, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      timer_(std::make_unique<QtExchangeTimer>([this] { TiempoLecturaEscrituraTimer(); }, 50)),
+      enlace_(io_, vpu), timer_(std::make_unique<QtExchangeTimer>([this] { TiempoLecturaEscrituraTimer(); }, 50)),
       cartafolPrograma_(QCoreApplication::applicationDirPath()), maquetas_(fiestrasMaquetas())
 {
     setObjectName(QStringLiteral("frm_prinicipal"));
     io_.TiempoLecturaEscritura = timer_.get();
+    enlace_.ponPai(this);
 
     PanelMaquetas = new QWidget(this);
     PanelMaquetas->setObjectName(QStringLiteral("PanelMaquetas"));
@@ -143,8 +145,7 @@ Tfrm_prinicipal::~Tfrm_prinicipal()
 
 void Tfrm_prinicipal::creaFiestrasPermanentes()
 {
-    if (auto f = fabricaConfiguracion())
-        configuracion_ = f(this, io_);
+    configuracion_ = new Tfrm_configuracion(this, io_, enlace_, [this] { LeeIni(); });
     if (auto f = fabricaGrafica())
         grafica_ = f(this, io_);
     if (auto f = fabricaTipoSimu())
@@ -250,10 +251,7 @@ void Tfrm_prinicipal::LeeIni()
     io_.DirEntradas = 0;
 }
 
-void Tfrm_prinicipal::TiempoLecturaEscrituraTimer()
-{
-    // The cyclic exchange with the configured PLC family runs here.
-}
+void Tfrm_prinicipal::TiempoLecturaEscrituraTimer() { enlace_.TiempoLecturaEscrituraTimer(); }
 
 void Tfrm_prinicipal::abre(const QString &accion)
 {
@@ -358,7 +356,7 @@ void Tfrm_prinicipal::MnuSairClick()
 void Tfrm_prinicipal::FormCloseQuery()
 {
     timer_->switchOff();
-    // The S7 socket is closed here once the S7 layer is linked in.
+    enlace_.pechaSocketS7();
 }
 
 void Tfrm_prinicipal::closeEvent(QCloseEvent *e)

@@ -9,6 +9,7 @@
 
 #include "exchangetimer.h"
 #include "fiestras.h"
+#include "enlace.h"
 #include "imaxees.h"
 
 class QAction;
@@ -17,14 +18,17 @@ class QMenu;
 class QToolButton;
 class QLabel;
 class QWidget;
+class VarVpuD;
 
 class Tfrm_prinicipal : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tfrm_prinicipal(QWidget *parent = nullptr);
+    // `vpu` is the VisualPLC link, probed at start-up before any window exists.
+    explicit Tfrm_prinicipal(VarVpuD &vpu, QWidget *parent = nullptr);
     ~Tfrm_prinicipal() override;
 
     ImaxeES &io() { return io_; }
+    EnlacePLC &enlace() { return enlace_; }
     ExchangeTimer &TiempoLecturaEscritura() { return *timer_; }
     QString IdiomaActual() const { return idiomaActual_; }
 
@@ -89,6 +93,7 @@ private:
     void actualizaAccions();
 
     ImaxeES io_;
+    EnlacePLC enlace_;
     std::unique_ptr<QtExchangeTimer> timer_;
     QString idiomaActual_;
     QString cartafolPrograma_;

@@ -90,7 +90,18 @@ void EnlacePLC::creaConexionS7(int family)
     io_.ConexionS7 = io_.InterfaceS7 ? daveNewConnection(io_.InterfaceS7, e.mpi, e.rack, e.slot) : nullptr;
 }
 
-int EnlacePLC::conectaS7() { return io_.ConexionS7 ? daveConnectPLC(io_.ConexionS7) : -1; }
+int EnlacePLC::conectaS7()
+{
+    if (!io_.ConexionS7)
+        return -1;
+    const int r = daveConnectPLC(io_.ConexionS7);
+    // Connecting may take the dialog's 5 s; each request of the exchange then waits at most
+    // 100 ms, so a PLC that stops answering never holds the interface longer in one tick
+    // (after a failure the connection is marked broken and later calls fail at once).
+    if (r == 0)
+        daveSetTimeout(io_.InterfaceS7, EsperaPeticionS7Us);
+    return r;
+}
 
 bool EnlacePLC::visualPLCInstalado() { return !vpu_.VpuNomeValor().isEmpty(); }
 

@@ -13,17 +13,21 @@
 
 class QWidget;
 
+using ClienteFins = ClienteUDP;
+
 class EnlacePLC : public ConectorPLC {
 public:
     // How long the dialog's Modbus connect may wait for each client.
     static constexpr int EsperaConexionModbusMs = 3000;
+    // How long one S7 request of the exchange may wait, once connected.
+    static constexpr int EsperaPeticionS7Us = 100000;
 
     EnlacePLC(ImaxeES &io, VarVpuD &vpu);
     ~EnlacePLC() override;
 
     ClienteTCP ClienteTCP1;
     ClienteTCP ClienteTCP2;
-    ClienteUDP ClienteUDP;
+    ClienteFins ClienteUDP;
 
     // ConectorPLC
     bool conectaModbus(const QString &host, int port) override;

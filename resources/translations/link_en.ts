@@ -9,6 +9,15 @@
     </message>
 </context>
 <context>
+    <name>EnlacePLC</name>
+    <message>
+        <source>Error de comunicación con el PLC Omron en %1:
+%2</source>
+        <translation>Communication error with the Omron PLC at %1:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>Mensaxes</name>
     <message>
         <source>No se puede guardar la configuración en %1:

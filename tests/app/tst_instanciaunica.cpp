@@ -7,6 +7,7 @@
 #include "ficheiroini.h"
 #include "instanciaunica.h"
 #include "prinicipal.h"
+#include "varvpud.h"
 
 class tst_instanciaunica : public QObject {
     Q_OBJECT
@@ -17,7 +18,8 @@ private Q_SLOTS:
         const QString name = QStringLiteral("qbox-test-") + QUuid::createUuid().toString(QUuid::Id128);
         InstanciaUnica first(name);
         QVERIFY(!first.entregaAOutra(200)); // nobody else: this one listens
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         connect(&first, &InstanciaUnica::outraInstancia, &w, &Tfrm_prinicipal::UniqueInstance1OtherInstance);
         w.showMinimized();
         QVERIFY(w.windowState() & Qt::WindowMinimized);

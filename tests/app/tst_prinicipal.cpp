@@ -14,6 +14,7 @@
 #include "acercade.h"
 #include "ficheiroini.h"
 #include "prinicipal.h"
+#include "varvpud.h"
 
 namespace {
 QString iniWith(const QByteArray &content)
@@ -67,7 +68,8 @@ private Q_SLOTS:
     void layoutAndPlacement()
     {
         iniWith(QByteArray());
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QWidget *panel = w.findChild<QWidget *>(QStringLiteral("PanelMaquetas"));
@@ -122,7 +124,8 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(QString, language);
         iniWith(content.isEmpty() ? QByteArray() : content);
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         w.io().DirSaidas = 9;
         w.io().PLCConectado = true;
         w.io().NumEntradasAna = 4;
@@ -153,7 +156,8 @@ private Q_SLOTS:
     {
         const QByteArray comunicacion = "[Comunicacion]\r\nIP=10.1.1.1\r\nPorto=9600\r\nPLC=1\r\nID=0\r\n";
         const QString path = iniWith(comunicacion);
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         w.MnuInglesClick();
         QCOMPARE(w.IdiomaActual(), QStringLiteral("en"));
         QCOMPARE(readAll(path), comunicacion + "[Idioma]\r\nDefecto=en\r\n");
@@ -165,7 +169,8 @@ private Q_SLOTS:
     void languageSwitchRetranslatesOpenWindows()
     {
         iniWith(QByteArray());
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         Tfrm_acercade about(&w);
         about.show();
         auto *label2 = about.findChild<QLabel *>(QStringLiteral("Label2"));
@@ -218,7 +223,8 @@ private Q_SLOTS:
         QFETCH(QString, instance);
         QFETCH(int, driver);
         iniWith(QByteArray());
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         w.io().PLCConectado = true;
         w.io().DriverPLC = uint8_t(driver);
         int created = 0;
@@ -255,7 +261,8 @@ private Q_SLOTS:
     void panelButtonOpensNothingForAnUnknownFamily()
     {
         iniWith(QByteArray());
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         int created = 0;
         for (int k = 0; k < 8; ++k)
             w.ponFabrica(QStringLiteral("panel%1").arg(k), [&](QWidget *, ImaxeES &) -> QDialog * {
@@ -276,7 +283,8 @@ private Q_SLOTS:
     void windowsNotBuiltYetStayDisabled()
     {
         iniWith(QByteArray());
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         QAction *cart = w.accion(QStringLiteral("Acc_Vagoneta"));
         const bool builtAlready = cart->isEnabled();
         w.ponFabrica(QStringLiteral("Acc_Vagoneta"), nullptr);
@@ -293,7 +301,8 @@ private Q_SLOTS:
         const QString dir = qboxtest::tempDir();
         for (const char *exe : {"QboxToPLCSimEs.exe", "QboxToPLCSimGl.exe", "QboxToPLCSimEn.exe"})
             standIn(dir, QLatin1String(exe));
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         w.ponCartafolPrograma(dir);
 
         // Before a language is chosen: nothing.
@@ -325,7 +334,8 @@ private Q_SLOTS:
         iniWith(QByteArray());
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         w.ponCartafolPrograma(QStringLiteral("/opt/qbox"));
         w.Mnu_AyudaenLineaClick(); // no language chosen yet: nothing
         QVERIFY(catcher.urls.isEmpty());
@@ -350,7 +360,8 @@ private Q_SLOTS:
     void closeBoxStopsTheExchange()
     {
         iniWith(QByteArray());
-        Tfrm_prinicipal w;
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
         w.show();
         w.TiempoLecturaEscritura().switchOn();
         QVERIFY(w.close());

@@ -1,44 +1,17 @@
 // The eight Modbus requests against a real Modbus server: the frames as they arrive, what
 // lands in the server's coils and registers, what the reads copy into the image.
 #include "qboxtest.h"
+#include "imaxetest.h"
 
 #include "../peers/modbus_server/modbuspeer.h"
 
 namespace {
+using qboxtest::encheImaxe;
+using qboxtest::imaxe;
 QString servidor() { return qboxtest::peersBinDir() + QStringLiteral("/modbus_server/modbus_server"); }
 
 QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
 
-// Every byte of the image the Modbus routines could touch, in one array.
-QByteArray imaxe(const ImaxeES &io)
-{
-    QByteArray b;
-    for (int i = 1; i <= 11; ++i)
-        b += char(io.EntradasDixitais[i]), b += char(io.SaidasDixitais[i]), b += char(io.EntradasAnaloxicas[i]),
-            b += char(io.SaidasAnaloxicas[i]);
-    for (int i = 0; i <= 19; ++i)
-        b += char(io.EntradasCodesys[i]), b += char(io.SaidasCodesys[i]);
-    for (int i = 0; i <= 32; ++i)
-        b += char(io.TramaSchneider[i]);
-    return b + '|' + io.RespostaSchneider;
-}
-
-// An image whose every byte is known and none is zero.
-void encheImaxe(ImaxeES &io)
-{
-    for (int i = 1; i <= 11; ++i) {
-        io.EntradasDixitais[i] = uint8_t(0xa0 + i);
-        io.SaidasDixitais[i] = uint8_t(0xb0 + i);
-        io.EntradasAnaloxicas[i] = uint8_t(0xc0 + i);
-        io.SaidasAnaloxicas[i] = uint8_t(0xd0 + i);
-    }
-    for (int i = 0; i <= 19; ++i) {
-        io.EntradasCodesys[i] = uint8_t(0x40 + i);
-        io.SaidasCodesys[i] = uint8_t(0x60 + i);
-    }
-    for (int i = 0; i <= 32; ++i)
-        io.TramaSchneider[i] = uint8_t(0x80 + i);
-}
 
 QByteArray bytes(int n, int primeiro)
 {

@@ -1,39 +1,20 @@
 // The Modbus requests against a server that misbehaves: silent, exception, short, closing,
 // misnumbered and late replies, and a server that is killed and started again.
 #include "qboxtest.h"
+#include "imaxetest.h"
 
 #include "../peers/modbus_server/modbuspeer.h"
 
 #include <QElapsedTimer>
 
 namespace {
+using qboxtest::imaxe;
 QString servidor() { return qboxtest::peersBinDir() + QStringLiteral("/modbus_server/modbus_server"); }
 
-QByteArray imaxe(const ImaxeES &io)
-{
-    QByteArray b;
-    for (int i = 1; i <= 11; ++i)
-        b += char(io.EntradasDixitais[i]), b += char(io.SaidasDixitais[i]), b += char(io.EntradasAnaloxicas[i]),
-            b += char(io.SaidasAnaloxicas[i]);
-    for (int i = 0; i <= 19; ++i)
-        b += char(io.EntradasCodesys[i]), b += char(io.SaidasCodesys[i]);
-    for (int i = 0; i <= 32; ++i)
-        b += char(io.TramaSchneider[i]);
-    return b + '|' + io.RespostaSchneider;
-}
 
 void encheImaxe(ImaxeES &io)
 {
-    for (int i = 1; i <= 11; ++i) {
-        io.EntradasDixitais[i] = uint8_t(0xa0 + i);
-        io.SaidasDixitais[i] = uint8_t(0xb0 + i);
-    }
-    for (int i = 0; i <= 19; ++i) {
-        io.EntradasCodesys[i] = uint8_t(0x40 + i);
-        io.SaidasCodesys[i] = uint8_t(0x60 + i);
-    }
-    for (int i = 0; i <= 32; ++i)
-        io.TramaSchneider[i] = uint8_t(0x80 + i);
+    qboxtest::encheImaxe(io);
     io.IDPLC = 1;
     io.DirEntradas = 24;
     io.DirSaidas = 48;

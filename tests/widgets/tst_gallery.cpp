@@ -1,0 +1,338 @@
+// Draws every picture and every widget state to PNG files, so they can be looked at as a
+// student would see them. The folder is $QBOX_GALLERY_DIR when set (kept), otherwise a
+// temporary one. Beside the files it checks what the windows rely on: every picture loads
+// and draws something, and every image list is complete with pictures of one size.
+#include "qboxtest.h"
+
+#include "gauges.h"
+#include "imagelist.h"
+#include "knobs.h"
+#include "leds.h"
+#include "panels.h"
+#include "selector.h"
+#include "shapes.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+QString galleryDir()
+{
+    const QString dir = qEnvironmentVariable("QBOX_GALLERY_DIR");
+    return dir.isEmpty() ? qboxtest::tempDir() : dir;
+}
+
+bool drawsSomething(const QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+// A sheet of pictures with their names under them; small pictures are shown enlarged too.
+QImage sheet(const QVector<QPair<QString, QImage>> &items, int columns)
+{
+    const int cellW = 260, labelH = 16;
+    int rowH = 0;
+    QVector<int> rowHeights;
+    for (int i = 0; i < items.size(); ++i) {
+        const QImage &im = items[i].second;
+        const int scale = im.width() <= 60 && im.height() <= 90 ? 2 : 1;
+        int h = im.height() * (scale == 2 ? 1 : 1) + (scale == 2 ? im.height() * 2 + 4 : 0);
+        h = qMin(h, 360) + labelH + 8;
+        rowH = qMax(rowH, h);
+        if (i % columns == columns - 1 || i == items.size() - 1) {
+            rowHeights.append(rowH);
+            rowH = 0;
+        }
+    }
+    int total = 0;
+    for (int h : rowHeights)
+        total += h;
+    QImage out(columns * cellW, qMax(1, total), QImage::Format_ARGB32);
+    out.fill(QColor(0xf7, 0xf8, 0xf9));
+    QPainter p(&out);
+    int y = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const int row = i / columns, col = i % columns;
+        if (col == 0 && row > 0)
+            y += rowHeights[row - 1];
+        const QImage &im = items[i].second;
+        const int x = col * cellW + 4;
+        QImage shown = im.width() > cellW - 8 || im.height() > 340
+                           ? im.scaled(cellW - 8, 340, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                           : im;
+        p.drawImage(x, y + 4, shown);
+        int below = shown.height() + 6;
+        if (im.width() <= 60 && im.height() <= 90) {
+            p.drawImage(QRect(x + im.width() + 8, y + 4, im.width() * 2, im.height() * 2), im);
+            below = qMax(below, im.height() * 2 + 6);
+        }
+        p.setPen(Qt::black);
+        QFont f = p.font();
+        f.setPixelSize(10);
+        p.setFont(f);
+        p.drawText(QRect(x, y + 4 + below, cellW - 8, labelH), Qt::AlignLeft, items[i].first);
+    }
+    return out;
+}
+
+QImage grabbed(QWidget &w)
+{
+    w.ensurePolished();
+    return w.grab().toImage();
+}
+
+} // namespace
+
+class tst_gallery : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyPictureDraws()
+    {
+        const QString out = galleryDir();
+        QMap<QString, QVector<QPair<QString, QImage>>> areas;
+        int n = 0;
+        QDirIterator it(QStringLiteral(":/pictures"), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QSvgRenderer svg(path);
+            QVERIFY2(svg.isValid(), qPrintable(path));
+            const QSize size = svg.defaultSize();
+            QVERIFY2(!size.isEmpty(), qPrintable(path));
+            const QImage img = qbox::renderPicture(path, size).toImage();
+            QVERIFY2(drawsSomething(img), qPrintable(path));
+            QString rel = path.mid(QStringLiteral(":/pictures/").size());
+            const QString area = rel.section(QLatin1Char('/'), 0, -2);
+            const QString file = out + QLatin1Char('/') + rel.replace(QLatin1Char('/'), QLatin1Char('_')).replace(".svg", ".png");
+            QVERIFY(img.save(file));
+            areas[area].append({path.section(QLatin1Char('/'), -1) + QStringLiteral("  %1x%2").arg(size.width()).arg(size.height()), img});
+            ++n;
+        }
+        QVERIFY(n > 0);
+        for (auto a = areas.cbegin(); a != areas.cend(); ++a) {
+            QString name = a.key();
+            QVERIFY(sheet(a.value(), 4).save(out + QStringLiteral("/sheet_") + name.replace(QLatin1Char('/'), QLatin1Char('_')) + ".png"));
+        }
+    }
+
+    void imageLists_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("input images") << "panels/entrada_%1" << 4 << QSize(20, 70);
+        QTest::newRow("mushroom") << "common/seta_%1" << 2 << QSize(39, 39);
+        QTest::newRow("valve") << "common/valvula_%1" << 2 << QSize(56, 44);
+        QTest::newRow("detector") << "common/detector_%1" << 4 << QSize(46, 16);
+        QTest::newRow("key lamp") << "common/lampada_rect_%1" << 2 << QSize(30, 5);
+        QTest::newRow("trees") << "plants/semaforo/arbore_%1" << 4 << QSize(256, 256);
+        QTest::newRow("pump") << "plants/deposito/bomba_%1" << 9 << QSize(56, 56);
+        QTest::newRow("level switches") << "plants/deposito/contacto_%1" << 4 << QSize(83, 83);
+        QTest::newRow("thermal relay") << "plants/deposito/termico_%1" << 2 << QSize(56, 86);
+        QTest::newRow("small valve") << "plants/embotelladora/valvulap_%1" << 2 << QSize(24, 21);
+        QTest::newRow("motors") << "plants/embotelladora/motor_%1" << 12 << QSize(48, 48);
+        QTest::newRow("drill") << "plants/taladro/broca_%1" << 7 << QSize(18, 62);
+        QTest::newRow("countersink") << "plants/taladro/avellanadora_%1" << 9 << QSize(18, 51);
+        QTest::newRow("pieces") << "plants/taladro/peza_%1" << 4 << QSize(35, 35);
+        QTest::newRow("pawls") << "plants/taladro/leva_%1" << 3 << QSize(16, 16);
+        QTest::newRow("pneumatic valves") << "plants/neumatica/valvula_%1" << 3 << QSize(102, 27);
+    }
+
+    void imageLists()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, count);
+        QFETCH(QSize, size);
+        for (int i = 0; i < count; ++i) {
+            const QString path = QStringLiteral(":/pictures/") + pattern.arg(i) + QStringLiteral(".svg");
+            QSvgRenderer svg(path);
+            QVERIFY2(svg.isValid(), qPrintable(path));
+            QCOMPARE(svg.defaultSize(), size);
+        }
+        // nothing beyond the end of the list
+        QVERIFY(!QFile::exists(QStringLiteral(":/pictures/") + pattern.arg(count) + QStringLiteral(".svg")));
+    }
+
+    void everyWidgetState()
+    {
+        const QString out = galleryDir();
+        QVector<QPair<QString, QImage>> shots;
+        auto shoot = [&](const QString &name, QWidget &w) {
+            const QImage img = grabbed(w);
+            QVERIFY2(drawsSomething(img), qPrintable(name));
+            QVERIFY(img.save(out + QStringLiteral("/widget_") + name + QStringLiteral(".png")));
+            shots.append({name, img});
+        };
+
+        struct LedCase {
+            const char *name;
+            QSize size;
+            QColor on, off;
+            TindLed::LedShape shape;
+        };
+        const LedCase leds[] = {
+            {"indled_sensor_10", {10, 10}, QColor(0x00, 0xff, 0x00), QColor(0x00, 0x80, 0x00), TindLed::ledEllipse},
+            {"indled_plc_8", {8, 8}, QColor(0x00, 0xff, 0x00), QColor(0x00, 0x80, 0x00), TindLed::ledEllipse},
+            {"indled_logo_15", {15, 15}, QColor(0x00, 0xff, 0x00), QColor(0x00, 0x80, 0x00), TindLed::ledEllipse},
+            {"indled_orange_11x8", {11, 8}, QColor(0xff, 0x80, 0x40), QColor(0x80, 0x80, 0x80), TindLed::ledRectangle},
+            {"indled_tank_20", {20, 20}, QColor(0x00, 0xff, 0x00), QColor(0x80, 0x80, 0x80), TindLed::ledEllipse},
+        };
+        for (const LedCase &c : leds) {
+            for (bool v : {false, true}) {
+                TindLed led;
+                led.resize(c.size);
+                led.setLedColorOn(c.on);
+                led.setLedColorOff(c.off);
+                led.setLedShape(c.shape);
+                led.setLedValue(v);
+                shoot(QString::fromLatin1(c.name) + (v ? "_on" : "_off"), led);
+            }
+        }
+        for (auto [kind, kname] : {std::pair{TAdvLed::lkRedLight, "red"}, {TAdvLed::lkGreenLight, "green"}, {TAdvLed::lkYellowLight, "yellow"}}) {
+            for (int s = 0; s <= 2; ++s) {
+                TAdvLed l;
+                l.resize(25, 25);
+                l.setKind(kind);
+                l.setState(s);
+                shoot(QStringLiteral("advled_%1_%2").arg(kname).arg(s), l);
+            }
+        }
+        for (int s = 0; s <= 2; ++s) {
+            TAdvLed l;
+            l.resize(40, 10);
+            l.setKind(TAdvLed::lkCustom);
+            l.setGlyphs(":/pictures/common/frecha_right_disabled.svg", ":/pictures/common/frecha_right_off.svg",
+                        ":/pictures/common/frecha_right_on.svg");
+            l.setState(s);
+            shoot(QStringLiteral("advled_arrow_%1").arg(s), l);
+        }
+        for (auto [colour, cname] : {std::pair{QColor(0x00, 0xff, 0x00), "lime"}, {QColor(0xff, 0x00, 0x00), "red"}}) {
+            for (bool a : {false, true}) {
+                TuELED l;
+                l.resize(40, 40);
+                l.setColor(colour);
+                l.setActive(a);
+                shoot(QStringLiteral("ueled_%1_%2").arg(cname, a ? "on" : "off"), l);
+            }
+        }
+        for (double v : {0.0, 3.3, 10.0}) {
+            TuEKnob k;
+            k.resize(120, 112);
+            k.setRange(0, 10);
+            k.setPosition(v);
+            shoot(QStringLiteral("ueknob_volts_%1").arg(v), k);
+        }
+        {
+            TuEKnob k;
+            k.resize(120, 112);
+            k.setRange(0, 100);
+            k.setPosition(50);
+            k.setEnabled(false);
+            shoot(QStringLiteral("ueknob_valve_display_only"), k);
+        }
+        for (double a : {0.0, 45.0, 200.0}) {
+            TplSuperKnob w;
+            w.resize(24, 24);
+            w.setPosition(a);
+            shoot(QStringLiteral("superknob_wheel_%1").arg(a), w);
+        }
+        const QStringList three{"I=20", "0=80", "II=140"};
+        for (int i = 0; i < 3; ++i) {
+            TuESelector s;
+            s.resize(158, 153);
+            s.setItems(three);
+            s.setItemIndex(i);
+            shoot(QStringLiteral("ueselector_%1").arg(i), s);
+        }
+        for (int i = 0; i < 3; ++i) {
+            TuESelector s;
+            s.resize(123, 104);
+            s.setItems({"OFF=20", "ON=140", ""});
+            s.setItemIndex(i);
+            shoot(QStringLiteral("ueselector_pieces_%1").arg(i), s);
+        }
+        for (double v : {0.0, 6.5, 12.0}) {
+            TplA3nalogGauge m;
+            m.resize(190, 138);
+            m.setCaption("Voltios");
+            m.setPosition(v);
+            shoot(QStringLiteral("a3nalog_%1").arg(v), m);
+        }
+        for (int d = 0; d <= 9; ++d) {
+            TplLed7Seg s;
+            s.resize(47, 76);
+            s.setValue(d);
+            shoot(QStringLiteral("led7seg_%1").arg(d), s);
+        }
+        for (int v : {0, 40, 100}) {
+            TplProgressBar b;
+            b.resize(43, 57);
+            b.setColors(QColor(0x4f, 0x9a, 0xd8), Qt::white);
+            b.setPosition(v);
+            shoot(QStringLiteral("progressbar_bottle_%1").arg(v), b);
+            TplProgressBar t;
+            t.resize(165, 320);
+            t.setColors(QColor(0x4f, 0x9a, 0xd8), Qt::white);
+            t.setPosition(v);
+            shoot(QStringLiteral("progressbar_tank_%1").arg(v), t);
+        }
+        for (double v : {0.0, 37.5, 100.0}) {
+            TcySimpleGauge gg;
+            gg.resize(24, 378);
+            gg.setPrecision(2);
+            gg.setPosition(v);
+            shoot(QStringLiteral("cygauge_tall_%1").arg(v), gg);
+            TcySimpleGauge w;
+            w.resize(60, 121);
+            w.setPrecision(1);
+            w.setPosition(v);
+            shoot(QStringLiteral("cygauge_mixing_%1").arg(v), w);
+        }
+        for (bool en : {true, false}) {
+            TBGRAPanel p;
+            p.resize(220, 120);
+            p.setCaption("Maqueta");
+            p.setEnabled(en);
+            shoot(QStringLiteral("bgrapanel_%1").arg(en ? "enabled" : "disabled"), p);
+        }
+        {
+            TBCPanel road;
+            road.resize(120, 60);
+            shoot("bcpanel", road);
+            TECComboBtn combo;
+            combo.addItems({"Int.", "P. NO", "P. NC"});
+            combo.resize(90, 24);
+            combo.setItemIndex(1);
+            shoot("eccombobtn", combo);
+        }
+        {
+            TplRectShape body;
+            body.resize(102, 30);
+            body.setShadow(true);
+            body.setBrushColor(QColor(0xfb, 0xc0, 0x2d));
+            shoot("shape_cart_body", body);
+            TplTrapezoidShape load;
+            load.resize(101, 19);
+            load.setShadow(true);
+            load.setBrushColor(QColor(0x8d, 0x65, 0x34));
+            shoot("shape_cart_load", load);
+            TplBezier cable;
+            cable.resize(60, 40);
+            cable.setPoints({2, 2}, {2, 38}, {58, 2}, {58, 38});
+            shoot("shape_bezier", cable);
+            TplLine wire;
+            wire.resize(60, 3);
+            shoot("shape_line", wire);
+        }
+        QVERIFY(sheet(shots, 6).save(out + QStringLiteral("/sheet_widgets.png")));
+    }
+};
+
+QBOX_TEST(tst_gallery)
+#include "tst_gallery.moc"

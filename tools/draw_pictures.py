@@ -229,13 +229,14 @@ def panel_inputs():
     for idx, kind, on in ((0, "switch", False), (1, "push", False), (2, "switch", True), (3, "push", True)):
         s = r(0.5, 0.5, 19, 69, METAL_XL, OUT, 1, rx=2)
         if kind == "switch":
-            s += r(3, 14, 14, 20, DARK, OUT, 1, rx=2)
-            s += c(10, 24, 3, METAL, OUT, 1)
+            s += r(3, 14, 14, 22, DARK, OUT, 1, rx=2)
+            s += c(10, 25, 3, METAL, OUT, 1)
             if on:
-                s += line(10, 24, 10, 38, METAL_L, 3.2) + c(10, 39, 2.6, METAL_L, OUT, 1)
+                s += line(10, 25, 10, 41, METAL_L, 3.2) + c(10, 42, 2.6, METAL_L, OUT, 1)
+                s += text(10, 21, "1", 6.5, WHITE)
             else:
-                s += line(10, 24, 10, 10, METAL_L, 3.2) + c(10, 9, 2.6, METAL_L, OUT, 1)
-            s += text(10, 8 if on else 43, "1" if on else "0", 6.5, OUT)
+                s += line(10, 25, 10, 9, METAL_L, 3.2) + c(10, 8, 2.6, METAL_L, OUT, 1)
+                s += text(10, 34.5, "0", 6.5, WHITE)
         else:
             top = 12 if on else 3
             s += r(4, 30, 12, 7, DARK, OUT, 1)                            # bezel
@@ -246,7 +247,7 @@ def panel_inputs():
                 s += line(10, 11, 10, 30, METAL, 1.4)
             s += r(3, top, 14, 8, GREEN, OUT, 1, rx=3)                     # cap
             s += r(7, top + 8, 6, 22 - top, METAL, OUT, 0.8)
-        s += contact(10, 48, 64, on)
+        s += contact(10, 52, 63, on)
         save("panels", f"entrada_{idx}", 20, 70, s)
 
 
@@ -650,8 +651,8 @@ def machining():
         save("plants/taladro", f"peza_{k}", 35, 35, piece(d, sk))
     # pawls under the belt, 16 x 16: upright, half way, folded
     for k, ang in enumerate((0, 40, 80)):
-        s = c(8, 13, 2.5, METAL, OUT, 1)
-        s += g(poly([(6, 13), (10, 13), (9.5, 2), (6.5, 4)], DARK, OUT, 1), f"rotate({ang} 8 13)")
+        s = g(poly([(2.5, 12), (6.5, 12), (6, 2), (3, 3.5)], DARK, OUT, 1), f"rotate({ang} 4.5 12)")
+        s += c(4.5, 12, 2.5, METAL, OUT, 1)
         save("plants/taladro", f"leva_{k}", 16, 16, s)
     s = r(0.5, 0.5, 54, 24, WOOD, OUT, 1, rx=1) + r(4, 18, 10, 6, WOOD_D, None) + r(41, 18, 10, 6, WOOD_D, None)
     s += line(1, 8, 54, 8, WOOD_D, 1, "butt")

@@ -13,8 +13,10 @@
 namespace qbox {
 
 // Switching a timer on that already runs keeps its period going (QTimer::start would
-// start the period again); switching it off stops it.
-inline void enableTimer(QTimer &timer, bool on)
+// start the period again); switching it off stops it. Works for QTimer and for anything
+// with the same isActive(), start() and stop().
+template <typename Timer>
+void enableTimer(Timer &timer, bool on)
 {
     if (!on)
         timer.stop();

@@ -130,7 +130,7 @@ void TuESelector::paintEvent(QPaintEvent *)
         const qreal w = R * 0.26;
         p.setBrush(QColor(0x1c, 0x20, 0x24));
         p.setPen(QPen(outline, 1));
-        p.drawRoundedRect(QRectF(-w / 2, -R * 0.68, w, R * 1.36), w / 2, w / 2);
+        p.drawRoundedRect(QRectF(-w / 2, -R * 0.68, w, R * 0.98), w / 2, w / 2);
         p.setPen(QPen(QColor(0xf4, 0xf4, 0xf4), qMax<qreal>(2.0, R * 0.06), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(0, -R * 0.58), QPointF(0, -R * 0.25));
         p.restore();

@@ -272,13 +272,13 @@ def plcs():
     s = r(10.5, 30.5, 326, 254, "#d5dadf", OUT, 1.5, rx=6)
     s += r(20, 40, 306, 36, "#b5bcc3", OUT, 1, rx=3) + terminals(36, 58, 15, 19)
     s += r(20, 238, 306, 36, "#b5bcc3", OUT, 1, rx=3) + terminals(36, 256, 15, 19)
-    s += r(20, 86, 145, 142, "#c6ccd2", OUT, 1, rx=3)
+    s += r(20, 86, 86, 142, "#c6ccd2", OUT, 1, rx=3)
     s += window(180, 106, 156, 22) + window(116, 188, 184, 22)
     s += text(258, 101, "DI", 9) + text(208, 222, "DQ", 9) + text(126, 222, "AQ", 8)
     for i, lab in enumerate(("RUN", "ERR", "MAINT")):
         s += r(32, 98 + i * 16, 10, 6, GREEN_OFF if i else GREEN, OUT, 0.8) + text(48, 104 + i * 16, lab, 8, OUT, "start")
     s += r(32, 160, 40, 30, DARK, OUT, 1, rx=2) + r(40, 168, 24, 14, "#0e1012", None)   # network port
-    s += text(120, 150, "CPU", 14, "#5b636b")
+    s += text(63, 215, "CPU", 14, "#5b636b")
     plc("s7_1200", 347, 315, s)
 
     # modular rack, 302 x 315; input column x 203, output column x 291; rows y 29..285
@@ -340,7 +340,7 @@ def plcs():
     s += text(108, 95, "PWR", 7, OUT, "end") + text(108, 106, "RUN", 7, OUT, "end") + text(108, 195, "ETH", 7, OUT, "end")
     s += r(20, 30, 70, 40, "#b3bac1", OUT, 1) + terminals(32, 50, 4, 16)
     s += r(160, 120, 60, 44, DARK, OUT, 1, rx=2) + r(170, 128, 40, 28, "#0e1012", None)
-    s += r(20, 230, 260, 44, "#b3bac1", OUT, 1) + terminals(36, 252, 13, 20)
+    s += r(20, 230, 260, 44, "#b3bac1", OUT, 1) + terminals(36, 252, 12, 20)
     s += r(306, 10, 90, 282, "#dde1e5", OUT, 1.2, rx=3)
     s += r(398, 10, 80, 282, "#dde1e5", OUT, 1.2, rx=3)
     s += window(412, 82, 48, 60) + window(412, 177, 48, 48)
@@ -455,10 +455,11 @@ def traffic():
 
 
 def pump(frame):
-    """Centrifugal pump, 56 x 56; the impeller turns 40 degrees a frame (nine frames)."""
-    s = r(6, 46, 44, 8, METAL, OUT, 1)                                   # foot
-    s += r(36, 6, 18, 12, METAL_L, OUT, 1)                               # outlet
-    s += c(28, 28, 20, "#2f6fb0", OUT, 1.5)                              # casing
+    """Centrifugal pump, 56 x 56, suction from below and delivery upwards through its centre
+    line; the impeller turns 40 degrees a frame (nine frames)."""
+    s = r(22, 0, 12, 10, METAL_L, OUT, 1) + r(22, 46, 12, 10, METAL_L, OUT, 1)   # delivery, suction
+    s += r(2, 44, 10, 8, METAL, OUT, 1) + r(44, 44, 10, 8, METAL, OUT, 1)        # feet
+    s += c(28, 28, 20, "#2f6fb0", OUT, 1.5)                                      # casing
     s += c(28, 28, 14, METAL_XL, OUT, 1)
     for k in range(5):
         a = frame * 40 + k * 72
@@ -470,20 +471,25 @@ def pump(frame):
 
 
 def float_switch(high, on):
-    """Level switch on the tank wall, 83 x 83; the float rises when the level reaches it."""
-    s = r(0, 0, 12, 83, METAL_L, OUT, 1)                                  # wall plate
-    s += r(12, 30, 16, 22, DARK, OUT, 1, rx=2)                             # switch housing
-    ang = -8 if on else 38
-    x2, y2 = 28 + 38 * math.cos(math.radians(ang)), 41 + 38 * math.sin(math.radians(ang))
-    s += line(28, 41, x2, y2, OUT, 2.5)
-    s += c(x2 + 6 * math.cos(math.radians(ang)), y2 + 6 * math.sin(math.radians(ang)), 10, AMBER, OUT, 1.2)
-    # contact symbol on the housing box above
-    s += r(14, 4, 36, 20, WHITE, OUT, 1, rx=2)
-    s += line(18, 18, 24, 18, OUT, 1.2) + line(40, 18, 46, 18, OUT, 1.2)
-    s += c(24, 18, 1.4, WHITE, OUT, 1) + c(40, 18, 1.4, WHITE, OUT, 1)
-    s += line(24, 18, 40, 17, GREEN, 2) if on else line(24, 18, 38, 9, OUT, 1.6)
-    tri = [(58, 9), (64, 17), (52, 17)] if high else [(58, 17), (64, 9), (52, 9)]
-    s += poly(tri, OUT, None)
+    """Level switch in a float chamber beside the tank, 83 x 83: the chamber is joined to the
+    tank by two short pipes and its float rises when the liquid reaches it. The right-hand
+    column is left free for the switch's lamp."""
+    s = r(0, 14, 16, 8, METAL_L, OUT, 1) + r(0, 62, 16, 8, METAL_L, OUT, 1)   # pipes to the tank
+    s += r(16, 6, 22, 72, METAL_XL, OUT, 1.5, rx=4)                            # chamber
+    if on:
+        s += r(17.5, 12, 19, 64.5, WATER, None)
+    else:
+        s += r(17.5, 58, 19, 18.5, WATER, None)
+    fy = 18 if on else 50
+    s += r(20, fy, 14, 16, AMBER, OUT, 1.2, rx=6)                             # float
+    s += line(27, 6, 27, fy, OUT, 1.4)
+    # switch head with its contact
+    s += r(40, 30, 18, 24, DARK, OUT, 1, rx=2) + line(38, 42, 40, 42, OUT, 2)
+    s += line(44, 34, 44, 37, WHITE, 1) + line(44, 47, 44, 50, WHITE, 1)
+    s += c(44, 37, 1.3, WHITE, None) + c(44, 47, 1.3, WHITE, None)
+    s += line(44, 37, 44, 47, LIME, 2) if on else line(44, 47, 51, 38, WHITE, 1.4)
+    tri = [(52, 44), (56, 50), (48, 50)] if high else [(52, 50), (56, 44), (48, 44)]
+    s += poly(tri, WHITE, None)
     return s
 
 
@@ -501,15 +507,17 @@ def thermal(normal):
 
 
 def tank_picture():
-    # 319 x 586: tank with the level column at x 99..264, y 160..480
+    # 319 x 586: the level column covers x 99..264, y 160..480; the pump below the feed
+    # pipe stands at x -22..34, y 227..283 and the level switches at the right wall
     s = r(92, 120, 182, 368, METAL_XL, OUT, 3, rx=10)
     s += path("M92 140 Q92 96 183 92 Q274 96 274 140", METAL_L, OUT, 3)
     s += r(96, 156, 172, 328, WHITE, None)
     for k in range(11):
         y = 480 - k * 32
-        s += line(274, y, 282 if k % 5 else 288, y, OUT, 1.2, "butt")
-    s += r(0, 100, 130, 12, METAL_L, OUT, 1.5)                     # inlet pipe over the top
+        s += line(92, y, 84 if k % 5 else 78, y, OUT, 1.2, "butt")
+    s += r(0, 100, 130, 12, METAL_L, OUT, 1.5)                     # delivery pipe into the top
     s += r(118, 100, 12, 60, METAL_L, OUT, 1.5)
+    s += r(0, 100, 12, 127, METAL_L, OUT, 1.5)                     # down to the pump
     s += r(165, 488, 36, 40, METAL, OUT, 1.5)                       # outlet
     s += r(100, 488, 14, 90, METAL, OUT, 1.5) + r(252, 488, 14, 90, METAL, OUT, 1.5)
     s += r(80, 572, 200, 12, "#9aa1a8", OUT, 1.5)

@@ -119,7 +119,7 @@ void TuESelector::paintEvent(QPaintEvent *)
     p.setPen(QPen(outline, 1.5));
     p.setBrush(QColor(0xc4, 0xc9, 0xce));
     p.drawEllipse(c, R * 0.72, R * 0.72);
-    p.setBrush(isEnabled() ? QColor(0x2e, 0x33, 0x38) : QColor(0x6a, 0x6f, 0x74));
+    p.setBrush(isEnabled() ? QColor(0x9a, 0xa1, 0xa8) : QColor(0xb4, 0xb9, 0xbe));
     p.drawEllipse(c, R * 0.55, R * 0.55);
     if (index_ >= 0) {
         const double a = items_[index_].angle;

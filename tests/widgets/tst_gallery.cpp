@@ -13,6 +13,7 @@
 #include "shapes.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QDirIterator>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -118,6 +119,109 @@ private Q_SLOTS:
         for (auto a = areas.cbegin(); a != areas.cend(); ++a) {
             QString name = a.key();
             QVERIFY(sheet(a.value(), 4).save(out + QStringLiteral("/sheet_") + name.replace(QLatin1Char('/'), QLatin1Char('_')) + ".png"));
+        }
+    }
+
+
+    // A few windows' plant areas put together from the kit at their layout places, to see
+    // that the pictures and the controls over them line up.
+    void scenes()
+    {
+        const QString out = galleryDir();
+        auto picture = [](QWidget *parent, const QString &path, QRect geo) {
+            auto *l = new QLabel(parent);
+            l->setGeometry(geo);
+            l->setPixmap(qbox::renderPicture(path, geo.size()));
+            return l;
+        };
+        {
+            // simple tank
+            TBGRAPanel panel;
+            panel.resize(632, 711);
+            panel.setCaption("Maqueta");
+            picture(&panel, ":/pictures/plants/deposito/deposito.svg", {123, 40, 319, 586});
+            auto *bar = new TplProgressBar(&panel);
+            bar->setGeometry(222, 200, 165, 320);
+            bar->setColors(QColor(0x4f, 0x9a, 0xd8), Qt::white);
+            bar->setPosition(62);
+            picture(&panel, ":/pictures/plants/deposito/bomba_3.svg", {101, 267, 56, 56});
+            picture(&panel, ":/pictures/plants/deposito/contacto_1.svg", {395, 200, 83, 83});
+            picture(&panel, ":/pictures/plants/deposito/contacto_3.svg", {395, 437, 83, 83});
+            auto *pipe = new TplRectShape(&panel);
+            pipe->setGeometry(123, 322, 12, 134);
+            pipe->setBrushColor(QColor(0x00, 0xff, 0xff));
+            for (int y : {260, 441}) {
+                auto *l = new TindLed(&panel);
+                l->setGeometry(455, y, 20, 20);
+                l->setLedColorOff(Qt::gray);
+                l->setLedValue(y == 441);
+            }
+            picture(&panel, ":/pictures/plants/deposito/termico_1.svg", {19, 578, 40, 71});
+            QVERIFY(grabbed(panel).save(out + "/scene_simple_tank.png"));
+        }
+        struct Plc {
+            const char *name;
+            QRect geo;
+            QVector<QRect> inputs, outputs;
+        };
+        auto row = [](QVector<int> lefts, int top, QSize size) {
+            QVector<QRect> r;
+            for (int x : lefts)
+                r.append(QRect(QPoint(x, top), size));
+            return r;
+        };
+        auto column = [](int left, QVector<int> tops, QSize size) {
+            QVector<QRect> r;
+            for (int y : tops)
+                r.append(QRect(QPoint(left, y), size));
+            return r;
+        };
+        QVector<int> lefts12, omronIn, omronOut, vIn, vOut;
+        for (int k = 0; k < 18; ++k) {
+            omronIn.append(223 + k * 11);
+            vIn.append(87 + k * 19);
+        }
+        for (int k = 0; k < 12; ++k) {
+            omronOut.append(256 + k * 15);
+            vOut.append(180 + k * 19);
+        }
+        const QVector<int> s7tops1{199, 212, 225, 239, 252, 264, 277, 290}, s7tops2{356, 369, 383, 396, 409, 422, 435, 447};
+        const QVector<int> cdtops1{200, 216, 233, 249, 265, 281, 298, 313}, cdtops2{346, 362, 379, 395, 411, 428, 444, 460};
+        const Plc plcs[] = {
+            {"s7_1200", {120, 180, 347, 315},
+             row({306, 316, 326, 336, 346, 356, 365, 375, 392, 402, 412, 422, 431, 441}, 293, {8, 8}),
+             row({242, 306, 316, 326, 336, 346, 356, 365, 375, 392, 402}, 375, {8, 8})},
+            {"s7_300", {120, 170, 302, 315}, column(323, s7tops1 + s7tops2, {8, 8}), column(411, s7tops1 + s7tops2, {8, 8})},
+            {"logo", {120, 180, 258, 315}, row({128, 145, 162, 179, 196, 213, 230, 247}, 296, {15, 15}), row({128, 145, 162, 179}, 352, {15, 15})},
+            {"omron", {83, 184, 373, 315}, row(omronIn, 271, {11, 8}) + row(omronIn, 278, {11, 8}), row(omronOut, 397, {11, 8})},
+            {"visualplc", {54, 186, 400, 315}, row(vIn, 229, {11, 8}), row(vOut, 448, {11, 8})},
+            {"codesys", {120, 170, 302, 315}, column(335, cdtops1, {8, 8}) + column(407, cdtops1, {8, 8}),
+             column(335, cdtops2, {8, 8}) + column(407, cdtops2, {8, 8})},
+            {"schneider", {26, 236, 580, 315}, row({146, 146, 146}, 324, {10, 5}) + row({588}, 253, {10, 10}),
+             column(444, {324, 338, 352, 366, 419, 433, 447}, {8, 8})},
+            {"schneider_m221", {26, 236, 580, 315},
+             row({439, 445, 452, 458, 465, 471, 477, 483, 489, 496, 502, 509, 515, 521, 528, 534, 541, 547, 554, 561, 567, 573, 579, 585}, 374, {5, 9}),
+             row({490, 496, 503, 509, 516, 522, 528, 534, 540, 547, 553, 560, 566, 572, 579, 585}, 387, {5, 9})},
+        };
+        for (const Plc &plc : plcs) {
+            TBGRAPanel panel;
+            panel.resize(637, 711);
+            panel.setCaption("Maqueta");
+            picture(&panel, QStringLiteral(":/pictures/plc/%1.svg").arg(plc.name), plc.geo);
+            int k = 0;
+            for (const QVector<QRect> *set : {&plc.inputs, &plc.outputs})
+                for (const QRect &g : *set) {
+                    auto *l = new TindLed(&panel);
+                    l->setGeometry(g);
+                    l->setLedShape(g.width() == g.height() ? TindLed::ledEllipse : TindLed::ledRectangle);
+                    l->setLedValue(k++ % 3 == 0);
+                }
+            for (int i = 0; i < 10; ++i) {
+                auto *in = new QLabel(&panel);
+                in->setGeometry(30 + i * 32, 30, 20, 70);
+                in->setPixmap(qbox::renderPicture(QStringLiteral(":/pictures/panels/entrada_%1.svg").arg(i % 4), {20, 70}));
+            }
+            QVERIFY(grabbed(panel).save(out + QStringLiteral("/scene_plc_%1.png").arg(plc.name)));
         }
     }
 

@@ -397,9 +397,10 @@ def cart():
         s += r(cx - 16, 150, 32, 12, YELLOW, OUT, 1) + path(f"M{cx - 16} 162 l8 -12 M{cx - 4} 162 l8 -12 M{cx + 8} 162 l8 -12", "none", BLACK, 2)
     s += r(0, 186, 633, 13, "#9aa1a8", None) + line(0, 186, 633, 186, OUT, 1.2)
     save("plants/vagoneta", "fondo", 633, 199, s)
-    # proximity sensor body under the track, 10 x 32
-    s = r(1, 0.5, 8, 24, METAL_L, OUT, 1, rx=1) + r(0.5, 4, 9, 3, METAL, OUT, 0.8) + r(0.5, 12, 9, 3, METAL, OUT, 0.8)
-    s += r(2, 24, 6, 7.5, "#1e6fbf", OUT, 1)
+    # proximity sensor under the track, 10 x 32: threaded body with two nuts, a housing the
+    # sensor's lamp sits on (y 18..28) and the sensing face
+    s = r(2, 0.5, 6, 17, METAL_L, OUT, 1) + r(0.5, 3, 9, 3, METAL, OUT, 0.8) + r(0.5, 11, 9, 3, METAL, OUT, 0.8)
+    s += r(0.5, 17, 9, 12, DARK, OUT, 1, rx=1) + r(1.5, 29, 7, 2.5, "#1e6fbf", OUT, 0.8)
     save("plants/vagoneta", "detector", 10, 32, s)
 
 
@@ -669,12 +670,13 @@ def machining():
     for y in (14, 70, 150, 210):
         s += screw(18, y, 3)
     save("plants/taladro", "bastidor", 36, 226, s)
-    for name, label in (("corpo_taladro", "T"), ("corpo_avellanadora", "A")):
+    # spindle heads, 78 x 110; the spindle nose sits over the tool picture below the head
+    for name, label, nose in (("corpo_taladro", "T", 43), ("corpo_avellanadora", "A", 34)):
         s = r(0.5, 0.5, 77, 80, "#2f6fb0", OUT, 1.5, rx=4)
         for k in range(6):
             s += line(10, 12 + k * 10, 68, 12 + k * 10, "#255a90", 3, "butt")
-        s += r(24, 80, 30, 29.5, METAL_L, OUT, 1.5)
-        s += text(39, 100, label, 12, OUT)
+        s += r(nose - 15, 80, 30, 29.5, METAL_L, OUT, 1.5)
+        s += text(nose, 100, label, 12, OUT)
         save("plants/taladro", name, 78, 110, s)
     s = r(0.5, 0.5, 49, 35, METAL_L, OUT, 1.5, rx=2) + r(0.5, 0.5, 8, 35, METAL, OUT, 1) + r(41, 0.5, 8.5, 35, METAL, OUT, 1)
     s += c(25, 10, 3, DARK, OUT, 0.8)
@@ -685,12 +687,13 @@ def machining():
 
 
 def hoppers():
-    # conveyor on two legs, 616 x 91
-    s = r(10, 10, 596, 26, DARK, OUT, 1.5, rx=13)
-    s += c(23, 23, 10, METAL_L, OUT, 1.2) + c(593, 23, 10, METAL_L, OUT, 1.2)
-    for x in range(60, 560, 50):
-        s += c(x, 23, 6, METAL, OUT, 1)
-    s += r(60, 36, 14, 54, METAL, OUT, 1.2) + r(542, 36, 14, 54, METAL, OUT, 1.2)
+    # conveyor on two legs, 616 x 91: the belt runs along the top edge, where the tray rides;
+    # the side frame below it is light, so the direction arrows show on it
+    s = r(4, 4, 608, 24, METAL_L, OUT, 1.5, rx=12)
+    s += path("M16 0.75 H600 A12 12 0 0 1 600 27.25 H16 A12 12 0 0 1 16 0.75 Z", "none", DARK, 1.5)
+    s += r(16, 0, 584, 4, DARK, None)
+    s += c(16, 14, 9, METAL, OUT, 1.2) + c(600, 14, 9, METAL, OUT, 1.2) + c(16, 14, 2.5, DARK, None) + c(600, 14, 2.5, DARK, None)
+    s += r(60, 28, 14, 58, METAL, OUT, 1.2) + r(542, 28, 14, 58, METAL, OUT, 1.2)
     s += r(40, 86, 54, 4.5, METAL, OUT, 1) + r(522, 86, 54, 4.5, METAL, OUT, 1)
     save("plants/dosificadora", "cinta", 616, 91, s)
     save("plants/dosificadora", "gaveta", 67, 21, r(0.5, 0.5, 66, 20, "#e0a030", OUT, 1.2, rx=1)

@@ -13,6 +13,7 @@
 #include "shapes.h"
 
 #include <QDir>
+#include <functional>
 #include <QLabel>
 #include <QDirIterator>
 #include <QPainter>
@@ -159,6 +160,116 @@ private Q_SLOTS:
             picture(&panel, ":/pictures/plants/deposito/termico_1.svg", {19, 578, 40, 71});
             QVERIFY(grabbed(panel).save(out + "/scene_simple_tank.png"));
         }
+        struct Placed {
+            const char *picture;
+            QRect geo;
+        };
+        auto scene = [&](const char *name, QSize size, std::initializer_list<Placed> items,
+                         const std::function<void(QWidget *)> &more) {
+            TBGRAPanel panel;
+            panel.resize(size);
+            panel.setCaption("Maqueta");
+            for (const Placed &it : items)
+                picture(&panel, QStringLiteral(":/pictures/") + it.picture + ".svg", it.geo);
+            if (more)
+                more(&panel);
+            return grabbed(panel).save(out + QStringLiteral("/scene_%1.png").arg(name));
+        };
+        QVERIFY(scene("cart", {664, 711},
+                      {{"plants/vagoneta/fondo", {16, 122, 633, 199}},
+                       {"plants/vagoneta/detector", {55, 324, 10, 32}}, {"plants/vagoneta/detector", {210, 324, 10, 32}},
+                       {"plants/vagoneta/detector", {375, 324, 10, 32}}, {"plants/vagoneta/detector", {545, 324, 10, 32}}},
+                      [](QWidget *p) {
+                          auto *track = new TplRectShape(p);
+                          track->setGeometry(3, 314, 657, 9);
+                          track->setBrushColor(QColor(0xc0, 0xdc, 0xc0));
+                          auto *body = new TplRectShape(p);
+                          body->setGeometry(47, 270, 102, 30);
+                          body->setShadow(true);
+                          body->setBrushColor(QColor(0xfb, 0xc0, 0x2d));
+                          auto *load = new TplTrapezoidShape(p);
+                          load->setGeometry(48, 254, 101, 19);
+                          load->setShadow(true);
+                          load->setBrushColor(QColor(0x8d, 0x65, 0x34));
+                          for (int x : {55, 119}) {
+                              auto *w = new TplSuperKnob(p);
+                              w->setGeometry(x, 294, 24, 24);
+                              w->setPosition(30);
+                          }
+                          for (int x : {55, 210, 375, 545}) {
+                              auto *l = new TindLed(p);
+                              l->setGeometry(x, 342, 10, 10);
+                              l->setLedValue(x == 55);
+                          }
+                      }));
+        QVERIFY(scene("carpark", {632, 711},
+                      {{"plants/aparcamento/muro", {16, 46, 601, 541}},
+                       {"plants/aparcamento/coche_entrada", {168, 600, 44, 64}},
+                       {"plants/aparcamento/coche_saida", {421, 191, 44, 64}},
+                       {"common/detector_1", {80, 607, 46, 16}}, {"common/detector_0", {80, 495, 46, 16}},
+                       {"common/detector_0", {331, 127, 46, 16}}, {"common/detector_2", {508, 95, 46, 16}},
+                       {"common/detector_3", {508, 7, 46, 16}}, {"common/detector_1", {79, 549, 46, 16}},
+                       {"common/detector_2", {386, 549, 46, 16}}, {"common/detector_0", {193, 29, 46, 16}},
+                       {"common/detector_3", {508, 29, 46, 16}}},
+                      [](QWidget *p) {
+                          for (QRect g : {QRect(131, 566, 121, 21), QRect(381, 46, 121, 21)}) {
+                              auto *bar = new TplRectShape(p);
+                              bar->setGeometry(g);
+                              bar->setBrushColor(QColor(0x00, 0x80, 0x80));
+                          }
+                          for (int k = 0; k < 2; ++k) {
+                              auto *d = new TplLed7Seg(p);
+                              d->setGeometry(262 + 48 * k, 256, 47, 76);
+                              d->setValue(k ? 7 : 1);
+                          }
+                          auto *red = new TAdvLed(p);
+                          red->setGeometry(262, 606, 25, 25);
+                          red->setState(2);
+                          auto *green = new TAdvLed(p);
+                          green->setKind(TAdvLed::lkGreenLight);
+                          green->setGeometry(262, 646, 25, 25);
+                      }));
+        QVERIFY(scene("machining", {662, 711},
+                      {{"plants/taladro/cilindro_vertical", {127, 103, 50, 36}},
+                       {"plants/taladro/cilindro_vertical", {291, 103, 50, 36}},
+                       {"plants/taladro/bastidor", {211, 169, 36, 226}},
+                       {"plants/taladro/corpo_taladro", {146, 190, 78, 110}},
+                       {"plants/taladro/corpo_avellanadora", {235, 190, 78, 110}},
+                       {"plants/taladro/broca_2", {180, 300, 18, 62}},
+                       {"plants/taladro/avellanadora_3", {260, 300, 18, 51}},
+                       {"plants/taladro/cilindro_horizontal", {32, 493, 40, 31}},
+                       {"plants/taladro/taco", {81, 435, 55, 25}}, {"plants/taladro/taco", {161, 435, 55, 25}},
+                       {"plants/taladro/taco", {241, 435, 55, 25}},
+                       {"plants/taladro/peza_0", {91, 425, 35, 35}}, {"plants/taladro/peza_1", {171, 425, 35, 35}},
+                       {"plants/taladro/peza_2", {251, 425, 35, 35}},
+                       {"plants/taladro/leva_0", {107, 474, 16, 16}}, {"plants/taladro/leva_2", {187, 474, 16, 16}},
+                       {"common/final_carreira", {125, 269, 20, 24}}, {"common/final_carreira", {124, 349, 20, 24}}},
+                      [](QWidget *p) {
+                          for (QRect g : {QRect(150, 139, 5, 51), QRect(303, 139, 5, 51), QRect(72, 506, 110, 5),
+                                          QRect(181, 482, 5, 51), QRect(0, 459, 662, 16)}) {
+                              auto *rod = new TplRectShape(p);
+                              rod->setGeometry(g);
+                              rod->setBrushColor(g.height() == 16 ? QColor(0x2e, 0x33, 0x38) : QColor(0xc0, 0xc0, 0xc0));
+                          }
+                      }));
+        QVERIFY(scene("hoppers_conveyor", {683, 723},
+                      {{"plants/dosificadora/cinta", {27, 389, 616, 91}}, {"plants/dosificadora/gaveta", {300, 368, 67, 21}},
+                       {"plants/dosificadora/tolva", {168, 221, 136, 96}}, {"plants/dosificadora/tolva", {326, 221, 136, 96}},
+                       {"plants/dosificadora/chorro", {385, 318, 18, 48}},
+                       {"plants/cintas/cinta", {20, 600, 240, 20}}, {"plants/cintas/caixa", {60, 550, 50, 50}},
+                       {"plants/cintas/plataforma", {400, 560, 150, 20}}, {"plants/cintas/caixa", {450, 510, 50, 50}}},
+                      [](QWidget *p) {
+                          for (int k = 0; k < 2; ++k) {
+                              auto *a = new TAdvLed(p);
+                              a->setKind(TAdvLed::lkCustom);
+                              const QString dir = k ? "right" : "left";
+                              a->setGlyphs(":/pictures/common/frecha_" + dir + "_disabled.svg", ":/pictures/common/frecha_" + dir + "_off.svg",
+                                           ":/pictures/common/frecha_" + dir + "_on.svg");
+                              a->setGeometry(278 + 56 * k, 394, 40, 10);
+                              a->setState(k ? 2 : 1);
+                          }
+                      }));
+
         struct Plc {
             const char *name;
             QRect geo;

@@ -660,8 +660,8 @@ def machining():
         save("plants/taladro", f"peza_{k}", 35, 35, piece(d, sk))
     # pawls under the belt, 16 x 16: upright, half way, folded
     for k, ang in enumerate((0, 40, 80)):
-        s = g(poly([(2.5, 12), (6.5, 12), (6, 2), (3, 3.5)], DARK, OUT, 1), f"rotate({ang} 4.5 12)")
-        s += c(4.5, 12, 2.5, METAL, OUT, 1)
+        s = g(poly([(1, 13), (8, 13), (7, 1.5), (2, 3)], DARK, OUT, 1), f"rotate({ang} 4.5 13)")
+        s += c(4.5, 13, 2.6, METAL, OUT, 1)
         save("plants/taladro", f"leva_{k}", 16, 16, s)
     s = r(0.5, 0.5, 54, 24, WOOD, OUT, 1, rx=1) + r(4, 18, 10, 6, WOOD_D, None) + r(41, 18, 10, 6, WOOD_D, None)
     s += line(1, 8, 54, 8, WOOD_D, 1, "butt")
@@ -723,16 +723,17 @@ def pneumatic():
     save("plants/neumatica", "vastago_esquerda", 142, 37, rod(True, True))
     save("plants/neumatica", "vastago_arriba", 37, 142, rod(False, False))
 
+    # barrels, 126 long: long enough to hide the piston of a retracted rod
     def barrel(horizontal):
-        s = r(0.5, 0.5, 118, 36, "#d6dbe0", OUT, 1.5, rx=3)
-        s += r(0.5, 0.5, 12, 36, METAL, OUT, 1.2) + r(106, 0.5, 12.5, 36, METAL, OUT, 1.2)
-        s += c(24, 6, 3, DARK, OUT, 0.8) + c(95, 6, 3, DARK, OUT, 0.8)           # air ports
+        s = r(0.5, 0.5, 125, 36, "#d6dbe0", OUT, 1.5, rx=3)
+        s += r(0.5, 0.5, 12, 36, METAL, OUT, 1.2) + r(113, 0.5, 12.5, 36, METAL, OUT, 1.2)
+        s += c(24, 6, 3, DARK, OUT, 0.8) + c(102, 6, 3, DARK, OUT, 0.8)           # air ports
         if not horizontal:
-            s = g(s, "translate(0 119) rotate(-90)")
+            s = g(s, "translate(0 126) rotate(-90)")
         return s
 
-    save("plants/neumatica", "camisa_horizontal", 119, 37, barrel(True))
-    save("plants/neumatica", "camisa_vertical", 37, 119, barrel(False))
+    save("plants/neumatica", "camisa_horizontal", 126, 37, barrel(True))
+    save("plants/neumatica", "camisa_vertical", 37, 126, barrel(False))
     s = r(0.5, 0.5, 36, 139, "#8e9a5b", OUT, 1.5, rx=3) + line(8, 10, 8, 130, "#a9b578", 2, "butt")
     save("plants/neumatica", "peza", 37, 140, s)
 

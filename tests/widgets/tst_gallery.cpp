@@ -270,6 +270,24 @@ private Q_SLOTS:
                           }
                       }));
 
+        QVERIFY(scene("pneumatic", {683, 723},
+                      {{"plants/neumatica/vastago_dereita", {114, 138, 142, 37}},
+                       {"plants/neumatica/camisa_horizontal", {11, 138, 126, 37}},
+                       {"plants/neumatica/vastago_esquerda", {507, 138, 142, 37}},
+                       {"plants/neumatica/camisa_horizontal", {524, 138, 126, 37}},
+                       {"plants/neumatica/vastago_arriba", {293, 276, 37, 142}},
+                       {"plants/neumatica/camisa_vertical", {293, 293, 37, 126}},
+                       {"plants/neumatica/peza", {369, 37, 37, 140}},
+                       {"plants/neumatica/vastago_arriba", {376, 175, 37, 142}},
+                       {"plants/neumatica/camisa_vertical", {376, 293, 37, 126}},
+                       {"plants/neumatica/valvula_0", {40, 516, 102, 27}}, {"plants/neumatica/valvula_1", {190, 516, 102, 27}},
+                       {"plants/neumatica/valvula_1", {340, 516, 102, 27}}, {"plants/neumatica/valvula_2", {490, 516, 102, 27}}},
+                      [](QWidget *p) {
+                          auto *billet = new TplRectShape(p);
+                          billet->setGeometry(256, 138, 113, 37);
+                          billet->setRadius(6);
+                          billet->setBrushColor(QColor(0x80, 0x80, 0x00));
+                      }));
         struct Plc {
             const char *name;
             QRect geo;

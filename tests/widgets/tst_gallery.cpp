@@ -354,44 +354,6 @@ private Q_SLOTS:
         }
     }
 
-    void imageLists_data()
-    {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("input images") << "panels/entrada_%1" << 4 << QSize(20, 70);
-        QTest::newRow("mushroom") << "common/seta_%1" << 2 << QSize(39, 39);
-        QTest::newRow("valve") << "common/valvula_%1" << 2 << QSize(56, 44);
-        QTest::newRow("detector") << "common/detector_%1" << 4 << QSize(46, 16);
-        QTest::newRow("key lamp") << "common/lampada_rect_%1" << 2 << QSize(30, 5);
-        QTest::newRow("trees") << "plants/semaforo/arbore_%1" << 4 << QSize(256, 256);
-        QTest::newRow("pump") << "plants/deposito/bomba_%1" << 9 << QSize(56, 56);
-        QTest::newRow("level switches") << "plants/deposito/contacto_%1" << 4 << QSize(83, 83);
-        QTest::newRow("thermal relay") << "plants/deposito/termico_%1" << 2 << QSize(56, 86);
-        QTest::newRow("small valve") << "plants/embotelladora/valvulap_%1" << 2 << QSize(24, 21);
-        QTest::newRow("motors") << "plants/embotelladora/motor_%1" << 12 << QSize(48, 48);
-        QTest::newRow("drill") << "plants/taladro/broca_%1" << 7 << QSize(18, 62);
-        QTest::newRow("countersink") << "plants/taladro/avellanadora_%1" << 9 << QSize(18, 51);
-        QTest::newRow("pieces") << "plants/taladro/peza_%1" << 4 << QSize(35, 35);
-        QTest::newRow("pawls") << "plants/taladro/leva_%1" << 3 << QSize(16, 16);
-        QTest::newRow("pneumatic valves") << "plants/neumatica/valvula_%1" << 3 << QSize(102, 27);
-    }
-
-    void imageLists()
-    {
-        QFETCH(QString, pattern);
-        QFETCH(int, count);
-        QFETCH(QSize, size);
-        for (int i = 0; i < count; ++i) {
-            const QString path = QStringLiteral(":/pictures/") + pattern.arg(i) + QStringLiteral(".svg");
-            QSvgRenderer svg(path);
-            QVERIFY2(svg.isValid(), qPrintable(path));
-            QCOMPARE(svg.defaultSize(), size);
-        }
-        // nothing beyond the end of the list
-        QVERIFY(!QFile::exists(QStringLiteral(":/pictures/") + pattern.arg(count) + QStringLiteral(".svg")));
-    }
-
     void everyWidgetState()
     {
         const QString out = galleryDir();

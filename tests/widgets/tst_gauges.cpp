@@ -1,0 +1,178 @@
+#include "qboxtest.h"
+
+#include "gauges.h"
+
+#include <bitset>
+#include <cmath>
+#include <limits>
+
+class tst_gauges : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tankGaugeRounding_data()
+    {
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<double>("set");
+        QTest::addColumn<double>("held");
+        // ties use values a double holds exactly, so the tie is real
+        QTest::newRow("2: tie down to even") << 2 << 0.125 << 0.12;
+        QTest::newRow("2: tie up to even") << 2 << 0.375 << 0.38;
+        QTest::newRow("2: negative tie") << 2 << -0.125 << -0.12;
+        QTest::newRow("2: nearest") << 2 << 12.3449 << 12.34;
+        QTest::newRow("2: small change lost") << 2 << 50.004 << 50.0;
+        QTest::newRow("2: not clamped above") << 2 << 150.256 << 150.26;
+        QTest::newRow("2: not clamped below") << 2 << -3.456 << -3.46;
+        QTest::newRow("1: tie down to even") << 1 << 0.25 << 0.2;
+        QTest::newRow("1: tie up to even") << 1 << 0.75 << 0.8;
+        QTest::newRow("1: nearest") << 1 << 99.96 << 100.0;
+        QTest::newRow("0: 2.5 to 2") << 0 << 2.5 << 2.0;
+        QTest::newRow("0: 3.5 to 4") << 0 << 3.5 << 4.0;
+    }
+    void tankGaugeRounding()
+    {
+        QFETCH(int, precision);
+        QFETCH(double, set);
+        QFETCH(double, held);
+        TcySimpleGauge g;
+        g.resize(24, 378);
+        g.setPrecision(precision);
+        g.setPosition(set);
+        QCOMPARE(g.position(), held);
+    }
+
+    void tankGaugeLosesSteps()
+    {
+        // a level that rises by 0.004 a tick never moves at two decimals
+        TcySimpleGauge g;
+        g.setPrecision(2);
+        g.setPosition(40.0);
+        for (int tick = 0; tick < 100; ++tick)
+            g.setPosition(g.position() + 0.004);
+        QCOMPARE(g.position(), 40.0);
+        // and by 0.006 it moves a whole hundredth every tick
+        for (int tick = 0; tick < 10; ++tick)
+            g.setPosition(g.position() + 0.006);
+        QCOMPARE(g.position(), 40.1);
+    }
+
+    void tankGaugeLitSegments_data()
+    {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("empty") << 0.0 << 0.0;
+        QTest::newRow("half") << 50.0 << 0.5;
+        QTest::newRow("full") << 100.0 << 1.0;
+        QTest::newRow("above the range shows full") << 130.0 << 1.0;
+        QTest::newRow("below the range shows empty") << -5.0 << 0.0;
+    }
+    void tankGaugeLitSegments()
+    {
+        QFETCH(double, position);
+        QFETCH(double, fraction);
+        TcySimpleGauge g;
+        g.resize(60, 121);
+        g.setPrecision(1);
+        g.setPosition(position);
+        QCOMPARE(g.position(), position);
+        QCOMPARE(g.litSegments(), int(std::lround(fraction * g.segmentCount())));
+    }
+
+    void levelBarKeepsWithinRange_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("held");
+        QTest::newRow("inside") << 37 << 37;
+        QTest::newRow("top") << 100 << 100;
+        QTest::newRow("above") << 110 << 100;
+        QTest::newRow("bottom") << 0 << 0;
+        QTest::newRow("below") << -1 << 0;
+    }
+    void levelBarKeepsWithinRange()
+    {
+        QFETCH(int, set);
+        QFETCH(int, held);
+        TplProgressBar bar;
+        bar.setRange(0, 100);
+        bar.setPosition(set);
+        QCOMPARE(bar.position(), held);
+    }
+
+    void levelBarFillsFromTheBottom()
+    {
+        TplProgressBar bar;
+        bar.resize(43, 57);
+        bar.setColors(QColor(0, 0, 255), Qt::white);
+        bar.setPosition(50);
+        const QImage img = bar.grab().toImage();
+        QCOMPARE(img.pixelColor(21, 50), QColor(0, 0, 255));
+        QCOMPARE(img.pixelColor(21, 6), QColor(Qt::white));
+    }
+
+    void digitSegments_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("lit");
+        // segments a seven-segment digit lights for each figure
+        const int counts[] = {6, 2, 5, 5, 4, 5, 6, 3, 7, 6};
+        for (int d = 0; d <= 9; ++d)
+            QTest::addRow("%d", d) << d << counts[d];
+        QTest::newRow("10 shows nothing") << 10 << 0;
+        QTest::newRow("-1 shows nothing") << -1 << 0;
+    }
+    void digitSegments()
+    {
+        QFETCH(int, value);
+        QFETCH(int, lit);
+        QCOMPARE(int(std::bitset<7>(TplLed7Seg::segments(value)).count()), lit);
+        TplLed7Seg d;
+        d.setValue(value);
+        QCOMPARE(d.value(), value);
+    }
+
+    void digitsAllDiffer()
+    {
+        QSet<int> seen;
+        for (int d = 0; d <= 9; ++d)
+            seen.insert(TplLed7Seg::segments(d));
+        QCOMPARE(seen.size(), 10);
+        // the middle bar (g) separates 0 from 8
+        QCOMPARE(TplLed7Seg::segments(8) & ~TplLed7Seg::segments(0), 0x40);
+    }
+
+    void voltmeterKeepsPositionNeedleStopsAtEnds_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<bool>("sameNeedle");
+        QTest::newRow("above the scale looks like full scale") << 10.0 << 14.0 << true;
+        QTest::newRow("below zero looks like zero") << 0.0 << -3.0 << true;
+        QTest::newRow("not a number rests at zero") << 0.0 << std::numeric_limits<double>::quiet_NaN() << true;
+        QTest::newRow("infinity stops at full scale") << 10.0 << std::numeric_limits<double>::infinity() << true;
+        QTest::newRow("inside the scale moves") << 4.0 << 6.0 << false;
+    }
+    void voltmeterKeepsPositionNeedleStopsAtEnds()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(bool, sameNeedle);
+        auto shot = [](double v, double *held) {
+            TplA3nalogGauge m;
+            m.resize(190, 138);
+            m.setCaption("Voltios");
+            m.setPosition(v);
+            *held = m.position();
+            return m.grab().toImage();
+        };
+        double ha = 0, hb = 0;
+        const QImage ia = shot(a, &ha), ib = shot(b, &hb);
+        QCOMPARE(ha, a);
+        if (std::isnan(b))
+            QVERIFY(std::isnan(hb));
+        else
+            QCOMPARE(hb, b); // the position itself is not clamped
+        QCOMPARE(ia == ib, sameNeedle);
+    }
+};
+
+QBOX_TEST(tst_gauges)
+#include "tst_gauges.moc"

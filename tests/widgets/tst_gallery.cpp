@@ -24,7 +24,10 @@ namespace {
 QString galleryDir()
 {
     const QString dir = qEnvironmentVariable("QBOX_GALLERY_DIR");
-    return dir.isEmpty() ? qboxtest::tempDir() : dir;
+    if (dir.isEmpty())
+        return qboxtest::tempDir();
+    QDir().mkpath(dir); // a folder named for the gallery may not exist yet
+    return dir;
 }
 
 bool drawsSomething(const QImage &img)

@@ -96,7 +96,7 @@ void finish(std::vector<uint8_t> &f)
     f[3] = uint8_t(f.size());
 }
 
-// The variable specification of one item: bytes of an area from a byte address.
+// The address part of one request item: bytes of an area from a byte address.
 void putItem(std::vector<uint8_t> &f, int area, int DB, int start, int len)
 {
     const uint32_t bit = uint32_t(start) * 8;

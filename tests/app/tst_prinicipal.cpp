@@ -91,7 +91,7 @@ private Q_SLOTS:
             QCOMPARE(b->geometry(), QRect(1, 45 * i, 180, 45));
             const QImage img = b->icon().pixmap(32, 32).toImage();
             QVERIFY2(!img.isNull(), names[i]);
-            pictures << img.cacheKey() * 0 + qHash(QByteArray(reinterpret_cast<const char *>(img.constBits()), int(img.sizeInBytes())));
+            pictures << qHash(QByteArray(reinterpret_cast<const char *>(img.constBits()), int(img.sizeInBytes())));
         }
         QCOMPARE(pictures.size(), 12);
         QCOMPARE(w.findChild<QWidget *>(QStringLiteral("BtnDosificador"))->property("text").toString(), QStringLiteral("Dosificad&or"));

@@ -8,23 +8,13 @@
 #include "selector.h"
 
 #include <QApplication>
+#include "../tests/common/paintcounter.h"
 #include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace {
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 struct Row {
     const char *name;
     QSize size;

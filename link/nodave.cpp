@@ -557,16 +557,26 @@ int daveConnectPLC(daveConnection *dc)
     return daveResOK;
 }
 
+// What a read and a write check before anything is sent: the arguments, and a connection
+// that stands. Gives the socket to use, or nullptr with the result to return (a length of 0
+// returns success without sending).
+static QTcpSocket *startRequest(daveConnection *dc, int area, int DB, int start, int len, const void *buffer, int &r)
+{
+    r = checkArguments(dc, area, DB, start, len, buffer);
+    if (r != daveResOK || len == 0)
+        return nullptr;
+    QTcpSocket *s = dc->connected ? usableSocket(dc) : nullptr;
+    if (!s)
+        r = daveErrNotConnected;
+    return s;
+}
+
 int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void *buffer)
 {
-    int r = checkArguments(dc, area, DB, start, len, buffer);
-    if (r != daveResOK || len == 0)
-        return r;
-    if (!dc->connected)
-        return daveErrNotConnected;
-    QTcpSocket *s = usableSocket(dc);
+    int r = daveResOK;
+    QTcpSocket *s = startRequest(dc, area, DB, start, len, buffer, r);
     if (!s)
-        return daveErrNotConnected;
+        return r;
 
     const int chunk = daveWire::readChunk(dc->maxPDUlength);
     std::vector<uint8_t> data(static_cast<size_t>(len));
@@ -589,14 +599,10 @@ int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void
 
 int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, const void *buffer)
 {
-    int r = checkArguments(dc, area, DB, start, len, buffer);
-    if (r != daveResOK || len == 0)
-        return r;
-    if (!dc->connected)
-        return daveErrNotConnected;
-    QTcpSocket *s = usableSocket(dc);
+    int r = daveResOK;
+    QTcpSocket *s = startRequest(dc, area, DB, start, len, buffer, r);
     if (!s)
-        return daveErrNotConnected;
+        return r;
 
     const auto *bytes = static_cast<const uint8_t *>(buffer);
     const int chunk = daveWire::writeChunk(dc->maxPDUlength);

@@ -1,5 +1,6 @@
 // POSIX (Linux) side of the platform layer.
 #include "platform.h"
+#include "platform_comun.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,31 +143,18 @@ bool PechaVentana(const QString &title)
 // ---------------------------------------------------------------------------------------
 
 namespace {
-QString &chaveMovida()
-{
-    static QString onde;
-    return onde;
-}
-
 // shm_open wants one leading slash and no other.
 QByteArray nomeShm(const QString &nome) { return QByteArray("/") + QFile::encodeName(nome); }
 } // namespace
 
-QString ChaveVisualPLC()
+QString chaveVisualPLCPorDefecto()
 {
-    if (!chaveMovida().isEmpty())
-        return chaveMovida();
-    const QString env = qEnvironmentVariable("QBOX_VISUALPLC_CHAVE");
-    if (!env.isEmpty())
-        return env;
     // The per-user store of the same organisation and application names that the Windows
     // registry key carries (~/.config/ARSOFT/MLCONTACT.conf).
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ARSOFT"),
                      QStringLiteral("MLCONTACT"))
         .fileName();
 }
-
-void PonChaveVisualPLC(const QString &onde) { chaveMovida() = onde; }
 
 bool LeChaveVisualPLC(QList<ValorChave> &valores)
 {
@@ -184,17 +172,9 @@ bool LeChaveVisualPLC(QList<ValorChave> &valores)
     QSettings chave(ficheiro, QSettings::NativeFormat);
     if (chave.status() != QSettings::NoError)
         return false;
-    const QStringList nomes = chave.childKeys();
-    for (const QString &n : nomes)
-        valores.push_back({n == QLatin1String(".") ? QString() : n, chave.value(n).toString()});
+    listaChave(chave, valores);
     return true;
 }
-
-MemoriaNomeada::~MemoriaNomeada() { pecha(); }
-
-bool MemoriaNomeada::abre(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, true, true); }
-
-bool MemoriaNomeada::crea(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, false, true); }
 
 bool MemoriaNomeada::mapea(const QString &nome, std::size_t tamano, bool podeAbrir, bool podeCrear)
 {

@@ -1,5 +1,6 @@
 // Win32 side of the platform layer.
 #include "platform.h"
+#include "platform_comun.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -48,25 +49,7 @@ bool PechaVentana(const QString &title)
 // VisualPLC emulator: its registry entry and its named shared memory
 // ---------------------------------------------------------------------------------------
 
-namespace {
-QString &chaveMovida()
-{
-    static QString onde;
-    return onde;
-}
-} // namespace
-
-QString ChaveVisualPLC()
-{
-    if (!chaveMovida().isEmpty())
-        return chaveMovida();
-    const QString env = qEnvironmentVariable("QBOX_VISUALPLC_CHAVE");
-    if (!env.isEmpty())
-        return env;
-    return QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\ARSOFT\\MLCONTACT");
-}
-
-void PonChaveVisualPLC(const QString &onde) { chaveMovida() = onde; }
+QString chaveVisualPLCPorDefecto() { return QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\ARSOFT\\MLCONTACT"); }
 
 bool LeChaveVisualPLC(QList<ValorChave> &valores)
 {
@@ -75,18 +58,9 @@ bool LeChaveVisualPLC(QList<ValorChave> &valores)
     QSettings chave(ChaveVisualPLC(), QSettings::NativeFormat);
     if (chave.status() != QSettings::NoError)
         return false;
-    // The key's default value is listed as ".".
-    const QStringList nomes = chave.childKeys();
-    for (const QString &n : nomes)
-        valores.push_back({n == QLatin1String(".") ? QString() : n, chave.value(n).toString()});
+    listaChave(chave, valores);
     return true;
 }
-
-MemoriaNomeada::~MemoriaNomeada() { pecha(); }
-
-bool MemoriaNomeada::abre(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, true, true); }
-
-bool MemoriaNomeada::crea(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, false, true); }
 
 bool MemoriaNomeada::mapea(const QString &nome, std::size_t tamano, bool podeAbrir, bool podeCrear)
 {

@@ -1,6 +1,7 @@
 // Rendering stays cheap: the data tick sets every lamp, knob and gauge every 10 ms, and a
 // widget repaints only when what it shows changes.
 #include "qboxtest.h"
+#include "paintcounter.h"
 
 #include "gauges.h"
 #include "knobs.h"
@@ -11,17 +12,6 @@
 #include <memory>
 
 namespace {
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 struct Subject {
     std::unique_ptr<QWidget> widget;
     std::function<void(int)> set; // sets the value of a tick

@@ -1,0 +1,17 @@
+#pragma once
+// What the POSIX and Win32 sides of the platform layer share (platform_comun.cpp), and what
+// each side gives the shared part.
+#include <QList>
+#include <QString>
+
+#include "platform.h"
+
+class QSettings;
+
+namespace Plataforma {
+// The values of the emulator's key as the link reads them; the key's default value, which
+// QSettings lists as ".", comes with an empty name.
+void listaChave(QSettings &chave, QList<ValorChave> &valores);
+// Where the emulator's key lies on this system when no test has moved it.
+QString chaveVisualPLCPorDefecto();
+} // namespace Plataforma

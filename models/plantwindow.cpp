@@ -65,7 +65,7 @@ PlantWindow::PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def
 {
     Q_ASSERT(estado_.SinalE.count() == def_.lidas.size() && estado_.SinalS.count() == def_.producidas.size());
     QFont f = fonteDoPrograma();
-    f.setPixelSize(13);
+    f.setPixelSize(def_.fontePx);
     setFont(f);
 
     auto *lay = new QVBoxLayout(this);
@@ -80,7 +80,8 @@ PlantWindow::PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def
     cliente_->setObjectName(QStringLiteral("Cliente"));
     cliente_->setFixedSize(1024, def_.alturaCliente);
     lay->addWidget(cliente_);
-    imaxe(cliente_, QStringLiteral(":/pictures/common/fondo.svg"), QRect(0, 0, 1024, def_.alturaCliente), "Fondo");
+    if (def_.fondo)
+        imaxe(cliente_, QStringLiteral(":/pictures/common/fondo.svg"), QRect(0, 0, 1024, def_.alturaCliente), "Fondo");
 
     auto panel = [&](const char *nome, const QRect &geo) {
         auto *p = new TBGRAPanel(cliente_);
@@ -107,7 +108,7 @@ PlantWindow::PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def
     TimerDatos = new PlantTimer(QStringLiteral("TimerDatos"), def_.intervaloDatos, this);
     connect(TimerDatos, &PlantTimer::timeout, this, &PlantWindow::TimerDatosTimer);
     if (!def_.momentaneos.isEmpty()) {
-        TimerPulsadores = new PlantTimer(QStringLiteral("TimerPulsadores"), 500, this);
+        TimerPulsadores = new PlantTimer(QLatin1String(def_.nomeTimerPulsadores), 500, this);
         connect(TimerPulsadores, &PlantTimer::timeout, this, &PlantWindow::TimerPulsadoresTimer);
     }
     lay->activate(); // the fixed size holds from the start, shown or not

@@ -75,6 +75,8 @@ struct PlantDefinition {
     const char *caption = nullptr;  // source text of the caption
     QString seccion;                // section of the settings file
     int alturaCliente = 742;
+    int fontePx = 13;
+    bool fondo = true; // the stretched background picture over the client area
 
     // Signals: key-less captions of the combos Cmb_E1..n (read) and Cmb_S1..m (produced).
     struct Sinal {
@@ -135,6 +137,7 @@ struct PlantDefinition {
     const char *nomeConectar = "MnuConectar";
     const char *nomeDesconectar = "MnuDesconectar";
     const char *nomeSalir = "MnuSalir";
+    const char *nomeTimerPulsadores = "TimerPulsadores";
     QRect geoMaqueta{15, 16, 664, 711};
     QRect geoMando{703, 16, 304, 224};
     QRect geoConfiguracion{704, 248, 304, 479};
@@ -195,11 +198,12 @@ public Q_SLOTS:
     void ActivaComponentes();
     void DesactivaComponentes();
     void PonCaption();
-    void MnuConectarClick();
-    void MnuDesconectarClick();
-    void MnuSalirClick();
+    // The sequences. A window with steps of its own overrides one and calls the frame's.
+    virtual void MnuConectarClick();
+    virtual void MnuDesconectarClick();
+    virtual void MnuSalirClick();
     // The close box: the plant timers it names and the exchange stop before the window closes.
-    void WMSysCommand();
+    virtual void WMSysCommand();
     virtual void TimerDatosTimer();
     virtual void TimerPulsadoresTimer();
     void Img_setaClick();
@@ -233,6 +237,8 @@ protected:
 
     // Building blocks of the layout.
     QWidget *cliente() const { return cliente_; }
+    // The menu bar, for a window with an item of its own.
+    QMenuBar *menu() const { return menu_; }
     PlantTimer *creaTimer(const char *nome, int intervalMs, unsigned paro);
     QLabel *texto(QWidget *parent, const char *source, const QRect &geo, const char *nome = nullptr);
     QWidget *imaxe(QWidget *parent, const QString &picture, const QRect &geo, const char *nome = nullptr);

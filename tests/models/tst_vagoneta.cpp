@@ -4,9 +4,13 @@
 #include "models/vagoneta.h"
 #include "widgets/knobs.h"
 #include "widgets/leds.h"
+#include "widgets/panels.h"
 #include "widgets/shapes.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QToolButton>
+#include <QTranslator>
 
 using namespace modelstest;
 
@@ -306,6 +310,57 @@ private Q_SLOTS:
         c.w->MnuConectarClick();
         clock.advance(110);
         QCOMPARE(c.x(), x + 5);
+    }
+
+    // A motion step first lets pending messages run; a data tick among them that switches the
+    // timer off does not shorten the step under way.
+    void motionStepRunsPendingMessagesFirst()
+    {
+        Carro c;
+        c.saidas(true, false);
+        c.w->TimerDatosTimer();
+        QVERIFY(c.w->Timer_MoverCarroDerecha->isActive());
+        int seenX = -1;
+        QMetaObject::invokeMethod(
+            c.w.get(),
+            [&] {
+                seenX = c.x();
+                c.saidas(false, false);
+                c.w->TimerDatosTimer();
+            },
+            Qt::QueuedConnection);
+        c.w->Timer_MoverCarroDerechaTimer();
+        QCOMPARE(seenX, 55);
+        QVERIFY(!c.w->Timer_MoverCarroDerecha->isActive());
+        QCOMPARE(c.x(), 60);
+    }
+
+    // Choosing a language re-translates the open window, the caption suffix included.
+    void languageChangeRetranslates()
+    {
+        Carro c;
+        QTranslator en;
+        QVERIFY(en.load(QStringLiteral(QBOX_BINARY_DIR "/bin/languages/quarnelbox_models_en.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&en));
+        QCoreApplication::processEvents(); // the language change reaches the windows as an event
+        auto labels = [&] {
+            QStringList l;
+            for (QLabel *x : c.w->findChildren<QLabel *>())
+                l << x->text();
+            return l;
+        };
+        QCOMPARE(c.w->windowTitle(), QStringLiteral("Cart - Connected to PLC at 10.0.0.2"));
+        QCOMPARE(c.w->MnuConectar->text(), QStringLiteral("&Connect"));
+        QCOMPARE(c.w->Panel_Mando->caption(), QStringLiteral("Control panel"));
+        QVERIFY(labels().contains(QStringLiteral("Right")));
+        QVERIFY(labels().contains(QStringLiteral("Emergency stop")));
+        QVERIFY(labels().contains(QStringLiteral("Input byte")));
+        c.w->MnuDesconectarClick();
+        QCOMPARE(c.w->windowTitle(), QStringLiteral("Cart"));
+        QVERIFY(QCoreApplication::removeTranslator(&en));
+        QCoreApplication::processEvents();
+        QCOMPARE(c.w->windowTitle(), QStringLiteral("Vagoneta"));
+        QVERIFY(labels().contains(QStringLiteral("Derecha")));
     }
 };
 

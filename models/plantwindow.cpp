@@ -444,10 +444,6 @@ void PlantWindow::MnuConectarClick()
     for (const TimerPlanta &t : timers_)
         if (t.paro & ArrancaConectar)
             t.timer->setEnabled(true);
-    // A second connect without a disconnect between cannot happen (the item is disabled),
-    // but the caption never carries the suffix twice.
-    if (conectado_)
-        PonCaption();
     conectado_ = true;
     setWindowTitle(windowTitle()
                    + (io_.DriverPLC == drvVisualPLC ? tr(" - Conectado con PLC en VisualPLC")

@@ -116,8 +116,9 @@ PlantWindow::PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def
 
 PlantWindow::~PlantWindow()
 {
-    // FormDestroy. The controls are children of the window and still alive here.
-    EscribeIni();
+    // FormDestroy. The controls are children of the window and still alive here; a failure
+    // is reported without the window as parent, which is going away.
+    escribeIni(nullptr);
 }
 
 // ---------------------------------------------------------------- layout helpers
@@ -252,6 +253,8 @@ void PlantWindow::changeEvent(QEvent *e)
 void PlantWindow::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    if (e->spontaneous())
+        return; // back from the task bar: not a new opening
     if (!centrado_) {
         centrado_ = true;
         if (QScreen *s = screen())
@@ -295,7 +298,9 @@ void PlantWindow::LeeIni()
     }
 }
 
-void PlantWindow::EscribeIni()
+bool PlantWindow::EscribeIni() { return escribeIni(this); }
+
+bool PlantWindow::escribeIni(QWidget *parent)
 {
     FicheiroIni ini;
     for (const PlantDefinition::Clave &k : def_.claves) {
@@ -311,7 +316,7 @@ void PlantWindow::EscribeIni()
             continue;
         ini.WriteInteger(def_.seccion, QLatin1String(k.clave), v);
     }
-    ini.garda(isVisible() ? this : nullptr);
+    return ini.garda(parent);
 }
 
 // ---------------------------------------------------------------- checks
@@ -433,7 +438,9 @@ void PlantWindow::MnuConectarClick()
         mostraPar(Mensaxes::rscadena1(), Mensaxes::rscadena2());
         return;
     }
-    EscribeIni();
+    // A settings file that cannot be written is reported, and the connect goes no further.
+    if (!EscribeIni())
+        return;
     DesactivaComponentes();
     Panel_Maqueta->setEnabled(true);
     EscribeImaxeConexion();

@@ -189,7 +189,8 @@ public:
 public Q_SLOTS:
     virtual void FormShow();
     void LeeIni();
-    void EscribeIni();
+    // Whether the file was written; a failure has been reported to the user.
+    bool EscribeIni();
     bool CompruebaDigitales();
     bool CompruebaEntradas();
     // With the Codesys family: every byte and word addressed lies in the register images.
@@ -261,6 +262,7 @@ protected:
     void retranslateUi();
 
 private:
+    bool escribeIni(QWidget *parent);
     void paraTimers(Paro paro);
     void mostraPar(const QString &a, const QString &b);
     uint8_t leByteSaida(int k) const;

@@ -160,7 +160,7 @@ void Tfrm_vagoneta::RegrasMaqueta()
     Timer_MoverCarroIzquierda->setEnabled(estado().SinalE[eIzquierda] != 0);
 }
 
-void Tfrm_vagoneta::move(int dx)
+void Tfrm_vagoneta::avanza(int dx)
 {
     for (QWidget *w : {static_cast<QWidget *>(Rueda1), static_cast<QWidget *>(Rueda2),
                        static_cast<QWidget *>(Carro1), static_cast<QWidget *>(Carga)})
@@ -175,7 +175,7 @@ void Tfrm_vagoneta::Timer_MoverCarroDerechaTimer()
         if (r->position() >= 360)
             r->setPosition(0);
     }
-    move(paso);
+    avanza(paso);
 }
 
 void Tfrm_vagoneta::Timer_MoverCarroIzquierdaTimer()
@@ -186,5 +186,5 @@ void Tfrm_vagoneta::Timer_MoverCarroIzquierdaTimer()
         if (r->position() <= 0)
             r->setPosition(360);
     }
-    move(-paso);
+    avanza(-paso);
 }

@@ -62,6 +62,6 @@ private:
     enum { sMarcha = 1, sRetroceso = 2, sEmergencia = 3, sP1 = 4 };
     enum { eDerecha = 1, eIzquierda = 2 };
     void ponEstacion(int k, bool on);
-    void move(int dx);
+    void avanza(int dx);
     QToolButton *boton(const char *nome, const char *picture, const char *text, int y);
 };

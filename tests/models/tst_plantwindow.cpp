@@ -215,6 +215,27 @@ private Q_SLOTS:
         QCOMPARE(w.CompruebaDigitales(), accepted);
     }
 
+    // A settings file that cannot be written: the user is told, and the window stays as it was.
+    void unwritableSettingsStopTheConnect()
+    {
+        const QString ini = qboxtest::tempDir() + QStringLiteral("/no/such/folder/quarnelbox.ini");
+        FicheiroIni::ponRuta(ini);
+        Conexion c;
+        Tfrm_vagoneta w(nullptr, c.io);
+        bitsDistintos(w);
+        w.MnuConectarClick();
+        QCOMPARE(caixas().size(), 1);
+        QVERIFY2(caixas().first().startsWith(QStringLiteral("No se puede guardar la configuración")),
+                 qPrintable(caixas().first()));
+        QVERIFY(!c.exchange.isOn());
+        QVERIFY(!w.TimerDatos->isActive());
+        QVERIFY(w.MnuConectar->isEnabled());
+        QVERIFY(w.Cmb_E(1)->isEnabled());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Vagoneta"));
+        QCOMPARE(c.io.NumEntradas, 0);
+        caixas().clear();
+    }
+
     void settingsRoundTripInKeyOrder()
     {
         ImaxeES io;

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "models/vagoneta.h"
+
 std::vector<FiestraMaqueta> fiestrasMaquetas()
 {
     const auto pic = [](const char *n) { return QStringLiteral(":/pictures/launcher/%1.svg").arg(QLatin1String(n)); };
@@ -27,7 +29,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
         {"Acc_Mezclado", "frm_mezclado", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"), pic("mezclado"), nullptr},
         {"Acc_Vagoneta", "frm_vagoneta", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Vagoneta"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Vagoneta"), pic("vagoneta"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Vagoneta"), pic("vagoneta"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_vagoneta(owner, io); }},
     };
 }
 

@@ -1,0 +1,114 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="es">
+<context>
+    <name>PlantWindow</name>
+    <message>
+        <source>Maqueta</source>
+        <translation>Plant</translation>
+    </message>
+    <message>
+        <source>Panel de mando</source>
+        <translation>Control panel</translation>
+    </message>
+    <message>
+        <source>Configuración</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Bits</source>
+        <translation>Bits</translation>
+    </message>
+    <message>
+        <source>Byte de salidas</source>
+        <translation>Output byte</translation>
+    </message>
+    <message>
+        <source>Byte de entradas</source>
+        <translation>Input byte</translation>
+    </message>
+    <message>
+        <source>Palabra de entradas, 0 % y 100 %</source>
+        <translation>Input word, 0 % and 100 %</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas, 0 % y 100 %</source>
+        <translation>Output word, 0 % and 100 %</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en VisualPLC</source>
+        <translation> - Connected to PLC on VisualPLC</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en </source>
+        <translation> - Connected to PLC at </translation>
+    </message>
+    <message>
+        <source>&amp;Conectar</source>
+        <translation>&amp;Connect</translation>
+    </message>
+    <message>
+        <source>&amp;Desconectar</source>
+        <translation>&amp;Disconnect</translation>
+    </message>
+    <message>
+        <source>&amp;Salir</source>
+        <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>Tfrm_vagoneta</name>
+    <message>
+        <source>Vagoneta</source>
+        <translation>Cart</translation>
+    </message>
+    <message>
+        <source>Derecha</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Izquierda</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Marcha</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Retroceso</source>
+        <translation>Reverse</translation>
+    </message>
+    <message>
+        <source>Emergencia</source>
+        <translation>Emergency</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>P2</source>
+        <translation>P2</translation>
+    </message>
+    <message>
+        <source>P3</source>
+        <translation>P3</translation>
+    </message>
+    <message>
+        <source>P4</source>
+        <translation>P4</translation>
+    </message>
+    <message>
+        <source>Pulsador de marcha</source>
+        <translation>Start push button</translation>
+    </message>
+    <message>
+        <source>Pulsador retroceso</source>
+        <translation>Reverse push button</translation>
+    </message>
+    <message>
+        <source>Parada emergencia</source>
+        <translation>Emergency stop</translation>
+    </message>
+</context>
+</TS>

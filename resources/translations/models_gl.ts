@@ -1,0 +1,114 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="gl" sourcelanguage="es">
+<context>
+    <name>PlantWindow</name>
+    <message>
+        <source>Maqueta</source>
+        <translation>Maqueta</translation>
+    </message>
+    <message>
+        <source>Panel de mando</source>
+        <translation>Panel de mando</translation>
+    </message>
+    <message>
+        <source>Configuración</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>Bits</source>
+        <translation>Bits</translation>
+    </message>
+    <message>
+        <source>Byte de salidas</source>
+        <translation>Byte de saídas</translation>
+    </message>
+    <message>
+        <source>Byte de entradas</source>
+        <translation>Byte de entradas</translation>
+    </message>
+    <message>
+        <source>Palabra de entradas, 0 % y 100 %</source>
+        <translation>Palabra de entradas, 0 % e 100 %</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas, 0 % y 100 %</source>
+        <translation>Palabra de saídas, 0 % e 100 %</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en VisualPLC</source>
+        <translation> - Conectado co PLC en VisualPLC</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en </source>
+        <translation> - Conectado co PLC en </translation>
+    </message>
+    <message>
+        <source>&amp;Conectar</source>
+        <translation>&amp;Conectar</translation>
+    </message>
+    <message>
+        <source>&amp;Desconectar</source>
+        <translation>&amp;Desconectar</translation>
+    </message>
+    <message>
+        <source>&amp;Salir</source>
+        <translation>&amp;Saír</translation>
+    </message>
+</context>
+<context>
+    <name>Tfrm_vagoneta</name>
+    <message>
+        <source>Vagoneta</source>
+        <translation>Vagoneta</translation>
+    </message>
+    <message>
+        <source>Derecha</source>
+        <translation>Dereita</translation>
+    </message>
+    <message>
+        <source>Izquierda</source>
+        <translation>Esquerda</translation>
+    </message>
+    <message>
+        <source>Marcha</source>
+        <translation>Marcha</translation>
+    </message>
+    <message>
+        <source>Retroceso</source>
+        <translation>Retroceso</translation>
+    </message>
+    <message>
+        <source>Emergencia</source>
+        <translation>Emerxencia</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>P2</source>
+        <translation>P2</translation>
+    </message>
+    <message>
+        <source>P3</source>
+        <translation>P3</translation>
+    </message>
+    <message>
+        <source>P4</source>
+        <translation>P4</translation>
+    </message>
+    <message>
+        <source>Pulsador de marcha</source>
+        <translation>Pulsador de marcha</translation>
+    </message>
+    <message>
+        <source>Pulsador retroceso</source>
+        <translation>Pulsador de retroceso</translation>
+    </message>
+    <message>
+        <source>Parada emergencia</source>
+        <translation>Parada de emerxencia</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,83 @@
+#pragma once
+// What the plant window tests share: message boxes collected instead of shown, a settings
+// file of their own, and an exchange switch that follows the test clock.
+#include <QComboBox>
+#include <QSpinBox>
+#include <QStringList>
+
+#include "link/exchangetimer.h"
+#include "link/ficheiroini.h"
+#include "link/imaxees.h"
+#include "link/mensaxes.h"
+#include "models/planttimer.h"
+#include "models/plantwindow.h"
+#include "qboxtest.h"
+
+#include <functional>
+
+namespace modelstest {
+
+inline QStringList &caixas()
+{
+    static QStringList c;
+    return c;
+}
+inline void recolle(QWidget *, const QString &text) { caixas() << text; }
+
+// Collects the message boxes and points the settings file at a fresh folder while it lives.
+struct Contorno {
+    QString ini;
+    Mensaxes::Presentador anterior;
+    Contorno()
+    {
+        ini = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
+        FicheiroIni::ponRuta(ini);
+        caixas().clear();
+        anterior = Mensaxes::ponPresentador(&recolle);
+    }
+    ~Contorno()
+    {
+        Mensaxes::ponPresentador(anterior);
+        FicheiroIni::ponRuta(QString());
+    }
+};
+
+// The launcher's exchange switch as a 50 ms plant timer: under a PlantClock it ticks in step
+// with the window's own timers. Every switch-off is reported to `onOff` when set.
+class ExchangeOnClock : public ExchangeTimer {
+public:
+    explicit ExchangeOnClock(std::function<void()> tick = {}) : timer_(QStringLiteral("TiempoLecturaEscritura"), 50, nullptr)
+    {
+        QObject::connect(&timer_, &PlantTimer::timeout, [this] {
+            ++ticks;
+            if (tick_)
+                tick_();
+        });
+        tick_ = std::move(tick);
+    }
+    void switchOn() override { timer_.setEnabled(true); }
+    void switchOff() override
+    {
+        if (onOff)
+            onOff();
+        timer_.setEnabled(false);
+    }
+    bool isOn() const override { return timer_.isActive(); }
+    std::function<void()> onOff;
+    int ticks = 0;
+
+private:
+    PlantTimer timer_;
+    std::function<void()> tick_;
+};
+
+// Gives every signal of a window its own bit: read signals 0, 1, 2 ..., produced likewise.
+inline void bitsDistintos(PlantWindow &w)
+{
+    for (int i = 1; i <= w.definicion().lidas.size(); ++i)
+        w.Cmb_E(i)->setCurrentIndex(i - 1);
+    for (int i = 1; i <= w.definicion().producidas.size(); ++i)
+        w.Cmb_S(i)->setCurrentIndex(i - 1);
+}
+
+} // namespace modelstest

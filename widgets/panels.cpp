@@ -50,7 +50,7 @@ void TBGRAPanel::paintEvent(QPaintEvent *)
         f.setBold(true);
         p.setFont(f);
         p.setPen(isEnabled() ? outline : outline.lighter(190));
-        p.drawText(r.adjusted(8, 3, -8, 0), Qt::AlignHCenter | Qt::AlignTop, caption_);
+        p.drawText(r.adjusted(8, 3, -8, 0), Qt::AlignLeft | Qt::AlignTop, caption_);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QStringList>
 
-// A flat panel with its caption along the top. A disabled panel passes no clicks to its
+// A flat panel with its caption at the top left. A disabled panel passes no clicks to its
 // controls (its children are disabled with it); clicks on the panel itself fire clicked().
 class TBGRAPanel : public QFrame {
     Q_OBJECT

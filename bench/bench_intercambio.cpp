@@ -28,7 +28,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +88,7 @@ public:
     ImaxeES io;
     std::unique_ptr<VarVpuD> vpu = std::make_unique<VarVpuD>();
     std::unique_ptr<EnlacePLC> enlace;
+    QStringList informes; // lasting faults the link reported
 
     // The dialog's connect steps, then the values the window writes on "&Conectar".
     virtual bool conecta(QString *porque) = 0;
@@ -140,9 +140,6 @@ protected:
         enlace = std::make_unique<EnlacePLC>(io, *vpu);
         enlace->ponInforme([this](const QString &t) { informes << t; });
     }
-
-public:
-    QStringList informes; // lasting faults the link reported
 
 private:
     std::string nome_;
@@ -356,8 +353,6 @@ public:
         const int servidas = peer_.served() - servidas_;
         if (servidas != pedidas)
             return falla(porque, QStringLiteral("%1 requests sent, %2 answered").arg(pedidas).arg(servidas));
-        if (!informes.isEmpty())
-            return falla(porque, informes.first());
         return true;
     }
 
@@ -689,6 +684,8 @@ Resultado mide(Familia &f, std::mt19937 &azar)
     comproba(f.comprobaSaidas(0x70, &porque), "outputs after");
     porque = QStringLiteral("%1 inputs never seen").arg(r.perdidos);
     comproba(r.perdidos == 0, "timed run");
+    porque = f.informes.value(0);
+    comproba(f.informes.isEmpty(), "the link reported a fault");
     f.pecha();
     return r;
 }

@@ -1,0 +1,779 @@
+// The cyclic exchange of every PLC family on loopback, through the launcher's link
+// (EnlacePLC): each family is connected with the connection dialog's steps against its
+// test peer, given the counts and addresses a typical window writes, and then measured two
+// ways:
+//  - the cost of one tick: N ticks back to back, inputs changing every tick;
+//  - the delay of an input: the real 50 ms exchange timer runs; an input byte is written
+//    into the I/O image at a random moment of the tick period (of the whole four-tick cycle
+//    for Omron) and the peer's memory is polled every 2 ms, as a PLC scan would read it,
+//    until the new value is there. The delay is the time from the write to that poll.
+// Every family is checked before and after: outputs set in the peer reach the image, the
+// last input reached the peer, no Modbus client had to reconnect, every FINS request was
+// answered. A family that fails a check is marked in the table and the program fails.
+#include "../tests/common/emuladorvpu.h"
+#include "../tests/peers/fins_responder/finsresponderprocess.h"
+#include "../tests/peers/modbus_server/modbuspeer.h"
+#include "../tests/peers/s7_server/s7peer.h"
+#include "enlace.h"
+#include "exchangetimer.h"
+#include "imaxees.h"
+#include "nodave.h"
+#include "varvpud.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Reloxo = std::chrono::steady_clock;
+
+const QString Local = QStringLiteral("127.0.0.1");
+constexpr int PeriodoMs = 50;      // the exchange timer of the launcher
+constexpr int PeriodoScanMs = 2;   // how often the "PLC scan" looks at its memory
+constexpr int PerdidoMs = 2000;    // an input not seen by then counts as lost
+constexpr double MetaTickUs = 1000; // goals
+constexpr double MetaAtrasoMs = 60;
+
+double us(Reloxo::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double ms(Reloxo::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Cifras {
+    double mediana = 0, p99 = 0, maximo = 0;
+    size_t n = 0;
+};
+
+Cifras cifras(std::vector<double> v)
+{
+    Cifras c;
+    c.n = v.size();
+    if (v.empty())
+        return c;
+    std::sort(v.begin(), v.end());
+    auto q = [&](double f) { return v[std::min(v.size() - 1, size_t(f * double(v.size())))]; };
+    c.mediana = q(0.5);
+    c.p99 = q(0.99);
+    c.maximo = v.back();
+    return c;
+}
+
+bool falla(QString *porque, const QString &texto)
+{
+    if (porque)
+        *porque = texto;
+    return false;
+}
+
+// One family: its link, its peer's memory, its checks.
+class Familia {
+public:
+    Familia(const char *nome, int ticks, int segundosAtraso, int cicloTicks)
+        : nome_(nome), ticks_(ticks), segundosAtraso_(segundosAtraso), cicloTicks_(cicloTicks)
+    {
+    }
+    virtual ~Familia() = default;
+
+    const std::string &nome() const { return nome_; }
+    int ticks() const { return ticks_; }
+    int segundosAtraso() const { return segundosAtraso_; }
+    int cicloTicks() const { return cicloTicks_; }
+    ImaxeES io;
+    std::unique_ptr<VarVpuD> vpu = std::make_unique<VarVpuD>();
+    std::unique_ptr<EnlacePLC> enlace;
+    QStringList informes; // lasting faults the link reported
+
+    // The dialog's connect steps, then the values the window writes on "&Conectar".
+    virtual bool conecta(QString *porque) = 0;
+    // The watched input byte into the image, as the window's data tick writes it.
+    virtual void escribeEntrada(uint8_t v) = 0;
+    // The watched input as the PLC's memory holds it; -1 when the peer did not answer.
+    virtual int leEntradaNoPLC() = 0;
+    // Outputs into the PLC's memory, from a seed; false when the peer refused them.
+    virtual bool ponSaidasNoPLC(uint8_t semente) = 0;
+    // Clears the output bytes of the image and the reply the link keeps (Schneider).
+    virtual void borraSaidas() = 0;
+    // Whether the image holds every output set in the PLC.
+    virtual bool saidasIguais() const = 0;
+    // Whether the tick just run read what it reads, `fase` being the Omron phase it ran in.
+    virtual bool tickLeu(int fase) const
+    {
+        Q_UNUSED(fase);
+        return saidasIguais();
+    }
+    // Outputs set in the PLC reach the image within one cycle.
+    bool comprobaSaidas(uint8_t semente, QString *porque)
+    {
+        if (!ponSaidasNoPLC(semente))
+            return falla(porque, QStringLiteral("the peer refused the outputs"));
+        borraSaidas();
+        for (int i = 0; i < cicloTicks_; ++i)
+            tick();
+        return saidasIguais() || falla(porque, QStringLiteral("outputs not read"));
+    }
+    // Counters that must not move while the exchange works (reconnects, lost requests).
+    virtual void anotaContadores() {}
+    virtual bool contadoresBos(int ticksFeitos, QString *porque)
+    {
+        Q_UNUSED(ticksFeitos);
+        Q_UNUSED(porque);
+        return true;
+    }
+    virtual void pecha() {}
+    // Remarks printed under the table, marked in its goal column.
+    virtual const char *nota() const { return nullptr; }
+    virtual const char *marcaTick() const { return ""; }
+    virtual const char *marcaAtraso() const { return ""; }
+
+    void tick() { enlace->TiempoLecturaEscrituraTimer(); }
+
+protected:
+    void creaEnlace()
+    {
+        enlace = std::make_unique<EnlacePLC>(io, *vpu);
+        enlace->ponInforme([this](const QString &t) { informes << t; });
+    }
+
+private:
+    std::string nome_;
+    int ticks_;
+    int segundosAtraso_;
+    int cicloTicks_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Modbus TCP: Codesys ControlWin, Schneider, Schneider M221 against the libmodbus server.
+// ---------------------------------------------------------------------------------------
+class FamiliaModbus : public Familia {
+public:
+    FamiliaModbus(const char *nome, uint8_t driver, ModbusPeer &peer)
+        : Familia(nome, 2000, 10, 1), driver_(driver), peer_(peer)
+    {
+    }
+
+    bool conecta(QString *porque) override
+    {
+        creaEnlace();
+        io.DriverPLC = driver_;
+        io.IPPLC = Local;
+        io.PortoPLC = peer_.porto();
+        io.IDPLC = 1;
+        if (!enlace->conectaModbus(Local, peer_.porto()))
+            return falla(porque, QStringLiteral("Modbus connect refused"));
+        switch (driver_) {
+        case drvSchneider:
+            // Digital inputs in frame bytes 16 and 15 (register 1), analog in 19..22;
+            // outputs from reply bytes 9, 10 and 11..14.
+            io.DirEntradas = 20;
+            io.DirEntradasAna = 12;
+            io.DirSaidas = 0;
+            io.DirSaidasAna = 0;
+            break;
+        case drvSchneiderM221:
+            io.DirEntradas = 100;
+            io.DirSaidas = 200;
+            io.DirEntradasAna = 50;
+            io.DirSaidasAna = 60;
+            break;
+        default: break; // Codesys: registers 0-9 both ways
+        }
+        return true;
+    }
+
+    void escribeEntrada(uint8_t v) override
+    {
+        if (driver_ == drvCodesys)
+            io.EntradasCodesys[1] = v; // register 0, low byte
+        else
+            io.EntradasDixitais[1] = v;
+    }
+
+    int leEntradaNoPLC() override
+    {
+        if (driver_ == drvSchneiderM221) {
+            const QByteArray b = peer_.le("coils", io.DirEntradas, 8);
+            return b.size() == 1 ? uint8_t(b[0]) : -1;
+        }
+        // Codesys: register 0 low byte; Schneider: frame byte DirEntradas-4 = data byte 3.
+        const QByteArray b = peer_.le("hr", 0, 10);
+        const int pos = driver_ == drvCodesys ? 1 : io.DirEntradas - 4 - 13;
+        return b.size() == 20 ? uint8_t(b[pos]) : -1;
+    }
+
+    bool ponSaidasNoPLC(uint8_t s) override
+    {
+        esperado_.clear();
+        for (int i = 0; i < 20; ++i)
+            esperado_ += char(uint8_t(s + 17 * i + 1));
+        switch (driver_) {
+        case drvCodesys: return peer_.pon("ir", 0, esperado_);
+        case drvSchneider: return peer_.pon("coils", 0, esperado_.left(8));
+        default:
+            return peer_.pon("coils", io.DirSaidas, esperado_.left(2)) && peer_.pon("hr", io.DirSaidasAna, esperado_.mid(2, 4));
+        }
+    }
+
+    void borraSaidas() override
+    {
+        for (int i = 0; i < 20; ++i)
+            io.SaidasCodesys[i] = 0;
+        for (int i = 1; i <= ImaxeES::MaxBytes; ++i)
+            io.SaidasDixitais[i] = io.SaidasAnaloxicas[i] = 0;
+        io.RespostaSchneider.clear();
+    }
+
+    bool saidasIguais() const override
+    {
+        const auto e = [this](int i) { return uint8_t(esperado_[i]); };
+        switch (driver_) {
+        case drvCodesys:
+            for (int i = 0; i < 20; ++i)
+                if (io.SaidasCodesys[i] != e(i))
+                    return false;
+            return true;
+        case drvSchneider:
+            // Coils 0-7 and 8-15 are reply bytes 9 and 10, coils 16-47 bytes 11..14.
+            return io.SaidasDixitais[1] == e(0) && io.SaidasDixitais[2] == e(1) && io.SaidasAnaloxicas[1] == e(3)
+                   && io.SaidasAnaloxicas[2] == e(2) && io.SaidasAnaloxicas[3] == e(5) && io.SaidasAnaloxicas[4] == e(4);
+        default:
+            for (int i = 0; i < 6; ++i)
+                if (io.SaidasDixitais[1 + i] != e(i))
+                    return false;
+            return true;
+        }
+    }
+
+    void anotaContadores() override { aceptadas_ = peer_.aceptadas(); }
+    bool contadoresBos(int, QString *porque) override
+    {
+        const int agora = peer_.aceptadas();
+        if (agora != aceptadas_)
+            return falla(porque, QStringLiteral("%1 reconnects").arg(agora - aceptadas_));
+        if (!enlace->ClienteTCP1.aberto() || !enlace->ClienteTCP2.aberto())
+            return falla(porque, QStringLiteral("a client was closed"));
+        return true;
+    }
+
+    void pecha() override { enlace.reset(); }
+
+private:
+    uint8_t driver_;
+    ModbusPeer &peer_;
+    int aceptadas_ = 0;
+    QByteArray esperado_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Omron: FINS over UDP against the FINS responder.
+// ---------------------------------------------------------------------------------------
+class FamiliaOmron : public Familia {
+public:
+    FamiliaOmron(const char *nome, bool analoxicas, FinsResponderProcess &peer)
+        : Familia(nome, analoxicas ? 2000 : 400, 24, 4), analoxicas_(analoxicas), peer_(peer)
+    {
+    }
+
+    bool conecta(QString *porque) override
+    {
+        creaEnlace();
+        // The dialog: the probe, then one datagram within 3000 ms echoing its SID.
+        if (!enlace->enviaSondaOmron(Local, peer_.port()))
+            return falla(porque, QStringLiteral("probe not sent"));
+        const QByteArray r = enlace->recibeOmron(3000);
+        if (r.size() <= 9 || uint8_t(r[9]) != 0xff)
+            return falla(porque, QStringLiteral("no answer to the probe"));
+        io.DriverPLC = drvOmron;
+        io.IPPLC = Local;
+        io.PortoPLC = peer_.port();
+        // The Omron panel (four output words, analog inputs) or a plant window without
+        // analog inputs (two output words).
+        io.NumSaidas = analoxicas_ ? 4 : 2;
+        io.DirEntradas = 100;
+        io.DirEntradasAna = 200;
+        io.DirSaidas = 10;
+        io.DirSaidasAna = 20;
+        io.UsaAnaloxicas = analoxicas_;
+        return true;
+    }
+
+    void escribeEntrada(uint8_t v) override { io.EntradasDixitais[1] = v; }
+
+    int leEntradaNoPLC() override
+    {
+        // Input byte 1 is the low byte of work word DirEntradas.
+        const QList<quint16> w = peer_.get(QStringLiteral("W"), io.DirEntradas, 1);
+        return w.size() == 1 ? (w[0] & 0xff) : -1;
+    }
+
+    bool ponSaidasNoPLC(uint8_t s) override
+    {
+        d_ = {quint16(0x1100 | uint8_t(s + 1)), quint16(0x2200 | uint8_t(s + 2))};
+        a_ = {quint16(uint8_t(s + 3) << 8 | uint8_t(s + 4)), quint16(uint8_t(s + 5) << 8 | uint8_t(s + 6))};
+        return peer_.set(QStringLiteral("CIO"), io.DirSaidas, d_) && peer_.set(QStringLiteral("CIO"), io.DirSaidasAna, a_);
+    }
+
+    void borraSaidas() override
+    {
+        for (int i = 1; i <= ImaxeES::MaxBytes; ++i)
+            io.SaidasDixitais[i] = io.SaidasAnaloxicas[i] = 0;
+    }
+
+    // The digital read: the low bytes of the first two words.
+    bool dixitaisIguais() const { return io.SaidasDixitais[1] == uint8_t(d_[0]) && io.SaidasDixitais[2] == uint8_t(d_[1]); }
+    // The analog read: the first two words, high byte first.
+    bool analoxicasIguais() const
+    {
+        return io.SaidasAnaloxicas[1] == uint8_t(a_[0] >> 8) && io.SaidasAnaloxicas[2] == uint8_t(a_[0])
+               && io.SaidasAnaloxicas[3] == uint8_t(a_[1] >> 8) && io.SaidasAnaloxicas[4] == uint8_t(a_[1]);
+    }
+    bool saidasIguais() const override { return dixitaisIguais() && analoxicasIguais(); }
+    bool tickLeu(int fase) const override
+    {
+        return fase == 1 ? dixitaisIguais() : fase == 3 ? analoxicasIguais() : true;
+    }
+
+    void anotaContadores() override
+    {
+        servidas_ = peer_.served();
+        fase_ = io.FaseOmron;
+    }
+    bool contadoresBos(int ticksFeitos, QString *porque) override
+    {
+        // Every tick sends one request, but phase 2 when the window has no analog inputs.
+        int pedidas = 0;
+        for (int t = 0; t < ticksFeitos; ++t)
+            pedidas += ((fase_ + t) % 4 != 2 || analoxicas_) ? 1 : 0;
+        const int servidas = peer_.served() - servidas_;
+        if (servidas != pedidas)
+            return falla(porque, QStringLiteral("%1 requests sent, %2 answered").arg(pedidas).arg(servidas));
+        return true;
+    }
+
+    void pecha() override { enlace.reset(); }
+
+    const char *marcaTick() const override { return analoxicas_ ? "" : " (2)"; }
+    const char *marcaAtraso() const override { return " (1)"; }
+    const char *nota() const override
+    {
+        return analoxicas_ ? "(1) Omron: one request per tick in a cycle of four phases. The digital inputs go out in\n"
+                             "    phase 0 only, once every 200 ms, so an input waits up to four periods: the 60 ms goal\n"
+                             "    cannot be met by this cycle, whatever the link costs. Each tick waits up to 10 ms for\n"
+                             "    one reply; on loopback the reply comes at once."
+                           : "(2) Omron without analog inputs: phase 2 sends nothing, so that tick waits out its whole\n"
+                             "    10 ms reply window (one tick in four): that wait is the tick p99, not the link.";
+    }
+
+private:
+    bool analoxicas_;
+    FinsResponderProcess &peer_;
+    int servidas_ = 0;
+    int fase_ = 0;
+    QList<quint16> d_{0, 0}, a_{0, 0};
+};
+
+// ---------------------------------------------------------------------------------------
+// S7-1200/1500, S7-300, LOGO!: our S7 layer against node-snap7's server.
+// ---------------------------------------------------------------------------------------
+class FamiliaS7 : public Familia {
+public:
+    FamiliaS7(const char *nome, uint8_t driver, S7Peer &peer)
+        : Familia(nome, 2000, 10, 1), driver_(driver), peer_(peer)
+    {
+    }
+
+    bool conecta(QString *porque) override
+    {
+        creaEnlace();
+        // The dialog's steps, in its order.
+        const int fd = enlace->abreSocketS7(peer_.port(), Local);
+        io.SocketS7.rfd = fd;
+        io.SocketS7.wfd = fd;
+        if (fd <= 0)
+            return falla(porque, QStringLiteral("S7 socket not opened"));
+        enlace->creaInterfaceS7(driver_);
+        enlace->creaConexionS7(driver_);
+        if (enlace->conectaS7() != 0)
+            return falla(porque, QStringLiteral("S7 connect failed"));
+        io.DriverPLC = driver_;
+        io.IPPLC = Local;
+        io.PortoPLC = peer_.port();
+        // Two digital bytes each way, two analog input words.
+        io.NumEntradas = 2;
+        io.NumSaidas = 2;
+        io.NumEntradasAna = 4;
+        io.DirEntradas = 0;
+        io.DirSaidas = 0;
+        io.DirEntradasAna = 64;
+        io.DirSaidasAna = driver_ == drvLogo ? 0 : 64;
+        return true;
+    }
+
+    void escribeEntrada(uint8_t v) override { io.EntradasDixitais[1] = v; }
+
+    QString areaEntradas() const { return driver_ == drvLogo ? QStringLiteral("DB1") : QStringLiteral("PE"); }
+
+    int leEntradaNoPLC() override
+    {
+        const QByteArray b = peer_.get(areaEntradas(), io.DirEntradas, 1);
+        return b.size() == 1 ? uint8_t(b[0]) : -1;
+    }
+
+    bool ponSaidasNoPLC(uint8_t s) override
+    {
+        dix_.clear();
+        ana_.clear();
+        for (int i = 0; i < 2; ++i)
+            dix_ += char(uint8_t(s + 1 + i));
+        for (int i = 0; i < (driver_ == drvS7_1200 ? 2 : 4); ++i)
+            ana_ += char(uint8_t(s + 11 + i));
+        const bool logo = driver_ == drvLogo;
+        return peer_.set(QStringLiteral("PA"), io.DirSaidas, dix_)
+               && peer_.set(logo ? QStringLiteral("DB1") : QStringLiteral("PA"), logo ? 1072 + io.DirSaidasAna : io.DirSaidasAna, ana_);
+    }
+
+    void borraSaidas() override
+    {
+        for (int i = 1; i <= ImaxeES::MaxBytes; ++i)
+            io.SaidasDixitais[i] = io.SaidasAnaloxicas[i] = 0;
+    }
+
+    bool saidasIguais() const override
+    {
+        for (int i = 0; i < dix_.size(); ++i)
+            if (io.SaidasDixitais[1 + i] != uint8_t(dix_[i]))
+                return false;
+        for (int i = 0; i < ana_.size(); ++i)
+            if (io.SaidasAnaloxicas[1 + i] != uint8_t(ana_[i]))
+                return false;
+        return true;
+    }
+
+    void pecha() override
+    {
+        if (!enlace)
+            return;
+        enlace->pechaSocketS7();
+        enlace.reset();
+    }
+
+private:
+    uint8_t driver_;
+    S7Peer &peer_;
+    QByteArray dix_, ana_;
+};
+
+// ---------------------------------------------------------------------------------------
+// VisualPLC: the emulator stand-in's shared memory and variable file.
+// ---------------------------------------------------------------------------------------
+class FamiliaVisualPLC : public Familia {
+public:
+    FamiliaVisualPLC() : Familia("VisualPLC (stand-in)", 2000, 10, 1) {}
+
+    bool conecta(QString *porque) override
+    {
+        if (!emu_.creaMemoria())
+            return falla(porque, QStringLiteral("stand-in's memory not created"));
+        emu_.rexistra();
+        qboxtest::VarGlobVpu f;
+        f.bloque("Principal", 4);
+        for (const char *p : {"I", "Q", "M"})
+            for (int i = 0; i < 64; ++i)
+                f.escalar(p + QByteArray::number(i), 1);
+        for (const char *p : {"IW", "QW"})
+            for (int i = 0; i < 32; ++i)
+                f.escalar(p + QByteArray::number(i), 2);
+        emu_.escribeVarGlob(f.bytes());
+        VarVpuD::Opcions op;
+        op.memoria = emu_.nomeMemoria();
+        op.cartafolActual = emu_.cartafolActual();
+        vpu = std::make_unique<VarVpuD>(op);
+        vpu->inicia();
+        creaEnlace();
+        if (!enlace->visualPLCInstalado())
+            return falla(porque, QStringLiteral("the link did not find the stand-in"));
+        io.DriverPLC = drvVisualPLC;
+        io.DirEntradas = 8;
+        io.DirSaidas = 4;
+        io.DirEntradasAna = 10;
+        io.DirSaidasAna = 2;
+        entrada_ = endereco(QStringLiteral("I8"));
+        return entrada_ != 0;
+    }
+
+    void escribeEntrada(uint8_t v) override { io.EntradasDixitais[1] = v; }
+    int leEntradaNoPLC() override { return emu_.le8(entrada_); }
+
+    bool ponSaidasNoPLC(uint8_t s) override
+    {
+        const uint32_t q4 = endereco(QStringLiteral("Q4")), q5 = endereco(QStringLiteral("Q5"));
+        const uint32_t qw2 = endereco(QStringLiteral("QW2"));
+        if (!q4 || !q5 || !qw2)
+            return false;
+        s_ = s;
+        emu_.escribe8(q4, uint8_t(s + 1));
+        emu_.escribe8(q5, uint8_t(s + 2));
+        emu_.escribe16(qw2, uint16_t(uint8_t(s + 3) << 8 | uint8_t(s + 4)));
+        return true;
+    }
+
+    void borraSaidas() override
+    {
+        for (int i = 1; i <= ImaxeES::MaxBytes; ++i)
+            io.SaidasDixitais[i] = io.SaidasAnaloxicas[i] = 0;
+    }
+
+    bool saidasIguais() const override
+    {
+        return io.SaidasDixitais[1] == uint8_t(s_ + 1) && io.SaidasDixitais[2] == uint8_t(s_ + 2)
+               && io.SaidasAnaloxicas[1] == uint8_t(s_ + 3) && io.SaidasAnaloxicas[2] == uint8_t(s_ + 4);
+    }
+
+    void pecha() override { enlace.reset(); }
+
+private:
+    uint32_t endereco(const QString &nome) const
+    {
+        for (const VpuNome &n : vpu->VpuNomes())
+            if (n.nome == nome)
+                return n.endereco;
+        return 0;
+    }
+
+    qboxtest::EmuladorVpu emu_;
+    uint32_t entrada_ = 0;
+    uint8_t s_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+
+struct Resultado {
+    Cifras tick, tickReal, atraso;
+    int perdidos = 0;
+    QString fallo; // empty when every check passed
+};
+
+// N ticks back to back; the watched input changes every tick, as a running plant's do.
+// Before each tick the image's outputs are cleared (not timed), after it they must hold
+// the PLC's outputs again: a tick whose read failed quickly would otherwise look cheap.
+std::vector<double> mideTicks(Familia &f, int *senLectura)
+{
+    std::vector<double> t;
+    t.reserve(size_t(f.ticks()));
+    for (int i = 0; i < f.ticks(); ++i) {
+        f.escribeEntrada(uint8_t(i * 7 + 3));
+        f.borraSaidas();
+        const int fase = f.io.FaseOmron;
+        const auto t0 = Reloxo::now();
+        f.tick();
+        t.push_back(us(Reloxo::now() - t0));
+        if (!f.tickLeu(fase))
+            ++*senLectura;
+    }
+    return t;
+}
+
+// The real exchange timer, an input written at random moments, the PLC's memory polled.
+void mideAtraso(Familia &f, std::mt19937 &azar, Resultado &r, std::vector<double> &ticksReais)
+{
+    std::vector<double> atrasos;
+    QEventLoop bucle;
+    QtExchangeTimer temporizador(
+        [&] {
+            const auto t0 = Reloxo::now();
+            f.tick();
+            ticksReais.push_back(us(Reloxo::now() - t0));
+        },
+        PeriodoMs);
+    QTimer scan, escritura, limite;
+    scan.setTimerType(Qt::PreciseTimer);
+    scan.setInterval(PeriodoScanMs);
+    escritura.setTimerType(Qt::PreciseTimer);
+    escritura.setSingleShot(true);
+    limite.setSingleShot(true);
+
+    std::uniform_int_distribution<int> fase(0, f.cicloTicks() * PeriodoMs - 1);
+    int valor = std::max(0, f.leEntradaNoPLC());
+    bool agardando = false;
+    Reloxo::time_point escrito;
+    const auto fin = Reloxo::now() + std::chrono::seconds(f.segundosAtraso());
+    const auto seguinte = [&] {
+        if (Reloxo::now() >= fin)
+            bucle.quit();
+        else
+            escritura.start(fase(azar));
+    };
+    QObject::connect(&escritura, &QTimer::timeout, [&] {
+        valor = valor % 255 + 1; // 1..255, never the value before
+        f.escribeEntrada(uint8_t(valor));
+        escrito = Reloxo::now();
+        agardando = true;
+    });
+    QObject::connect(&scan, &QTimer::timeout, [&] {
+        if (!agardando)
+            return;
+        const int visto = f.leEntradaNoPLC();
+        const auto agora = Reloxo::now();
+        if (visto == valor) {
+            atrasos.push_back(ms(agora - escrito));
+        } else if (agora - escrito < std::chrono::milliseconds(PerdidoMs)) {
+            return;
+        } else {
+            ++r.perdidos;
+        }
+        agardando = false;
+        seguinte();
+    });
+    QObject::connect(&limite, &QTimer::timeout, &bucle, &QEventLoop::quit);
+
+    temporizador.switchOn();
+    scan.start();
+    limite.start((f.segundosAtraso() + 5) * 1000);
+    seguinte();
+    bucle.exec();
+    temporizador.switchOff();
+    scan.stop();
+    escritura.stop();
+    if (agardando)
+        ++r.perdidos;
+    r.atraso = cifras(atrasos);
+}
+
+Resultado mide(Familia &f, std::mt19937 &azar)
+{
+    Resultado r;
+    QString porque;
+    // The first failed check is kept, with where it failed.
+    const auto comproba = [&](bool ok, const char *onde) {
+        if (!ok && r.fallo.isEmpty())
+            r.fallo = QString::fromLatin1(onde) + QStringLiteral(": ") + porque;
+        return ok;
+    };
+    if (!comproba(f.conecta(&porque), "connect"))
+        return r;
+    // A first full cycle settles the link, then outputs are checked.
+    for (int i = 0; i < 4; ++i)
+        f.tick();
+    if (!comproba(f.comprobaSaidas(0x30, &porque), "outputs before"))
+        return r;
+
+    f.anotaContadores();
+    int senLectura = 0;
+    r.tick = cifras(mideTicks(f, &senLectura));
+    porque = QStringLiteral("%1 ticks without their reads").arg(senLectura);
+    comproba(senLectura == 0, "ticks");
+    // The last input of the run reaches the PLC within one more cycle.
+    for (int i = 0; i < f.cicloTicks(); ++i)
+        f.tick();
+    const int ultima = uint8_t((f.ticks() - 1) * 7 + 3), noPLC = f.leEntradaNoPLC();
+    porque = QStringLiteral("%1 in the PLC, %2 written").arg(noPLC).arg(ultima);
+    comproba(noPLC == ultima, "last input of the ticks");
+    comproba(f.contadoresBos(f.ticks() + f.cicloTicks(), &porque), "counters after the ticks");
+
+    f.anotaContadores();
+    std::vector<double> reais;
+    mideAtraso(f, azar, r, reais);
+    r.tickReal = cifras(reais);
+    comproba(f.contadoresBos(int(reais.size()), &porque), "counters after the timed run");
+    comproba(f.comprobaSaidas(0x70, &porque), "outputs after");
+    porque = QStringLiteral("%1 inputs never seen").arg(r.perdidos);
+    comproba(r.perdidos == 0, "timed run");
+    porque = f.informes.value(0);
+    comproba(f.informes.isEmpty(), "the link reported a fault");
+    f.pecha();
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const auto inicio = Reloxo::now();
+
+    ModbusPeer modbus(QStringLiteral(QBOX_PEERS_BIN_DIR "/modbus_server/modbus_server"));
+    FinsResponderProcess fins;
+    S7Peer s7(QStringLiteral(QBOX_SOURCE_DIR "/tests/peers/s7_server"));
+    QString porque;
+    if (!modbus.arranca()) {
+        std::fprintf(stderr, "bench_intercambio: the Modbus test server did not start\n");
+        return 1;
+    }
+    if (!fins.start(&porque)) {
+        std::fprintf(stderr, "bench_intercambio: FINS responder: %s\n", qPrintable(porque));
+        return 1;
+    }
+    if (!s7.start(&porque)) {
+        std::fprintf(stderr, "bench_intercambio: S7 server: %s\n", qPrintable(porque));
+        return 1;
+    }
+
+    std::vector<std::unique_ptr<Familia>> familias;
+    familias.push_back(std::make_unique<FamiliaModbus>("Codesys ControlWin", drvCodesys, modbus));
+    familias.push_back(std::make_unique<FamiliaModbus>("Schneider", drvSchneider, modbus));
+    familias.push_back(std::make_unique<FamiliaModbus>("Schneider M221", drvSchneiderM221, modbus));
+    familias.push_back(std::make_unique<FamiliaOmron>("Omron (panel, analog inputs)", true, fins));
+    familias.push_back(std::make_unique<FamiliaOmron>("Omron (no analog inputs)", false, fins));
+    familias.push_back(std::make_unique<FamiliaS7>("S7-1200/1500", drvS7_1200, s7));
+    familias.push_back(std::make_unique<FamiliaS7>("S7-300", drvS7_300, s7));
+    familias.push_back(std::make_unique<FamiliaS7>("LOGO!", drvLogo, s7));
+    familias.push_back(std::make_unique<FamiliaVisualPLC>());
+
+    std::mt19937 azar(20261215);
+    std::vector<Resultado> resultados;
+    for (auto &f : familias) {
+        std::fprintf(stderr, "bench_intercambio: %s ...\n", f->nome().c_str());
+        resultados.push_back(mide(*f, azar));
+    }
+
+    std::printf("Cyclic exchange on loopback, one row per PLC family, through the launcher's link.\n");
+    std::printf("Tick: N ticks back to back. Delay: an input byte written at a random moment of the 50 ms\n"
+                "period (of the 200 ms cycle for Omron), real exchange timer, the PLC's memory polled every\n"
+                "%d ms; time from the write to the poll that sees it.\n",
+                PeriodoScanMs);
+    std::printf("Goal: tick median < %.0f us, delay p99 < %.0f ms.\n\n", MetaTickUs, MetaAtrasoMs);
+    std::printf("| %-28s | %5s | %14s | %11s | %15s | %12s | %-32s |\n", "family", "ticks", "tick median us",
+                "tick p99 us", "delay median ms", "delay p99 ms", "goal");
+    std::printf("|------------------------------|-------|----------------|-------------|-----------------|--------------"
+                "|----------------------------------|\n");
+    bool todoBen = true;
+    for (size_t i = 0; i < familias.size(); ++i) {
+        const Familia &f = *familias[i];
+        const Resultado &r = resultados[i];
+        std::string meta;
+        if (!r.fallo.isEmpty()) {
+            meta = "FAILED (see below)";
+            todoBen = false;
+        } else {
+            meta = std::string("tick ") + (r.tick.mediana < MetaTickUs ? "met" : "NOT met") + f.marcaTick();
+            meta += std::string(", delay ") + (r.atraso.p99 < MetaAtrasoMs ? "met" : "NOT met") + f.marcaAtraso();
+        }
+        std::printf("| %-28s | %5zu | %14.1f | %11.1f | %15.1f | %12.1f | %-32s |\n", f.nome().c_str(), r.tick.n,
+                    r.tick.mediana, r.tick.p99, r.atraso.mediana, r.atraso.p99, meta.c_str());
+    }
+
+    std::printf("\nTicks of the timed run (real 50 ms timer, peer polled in between):\n");
+    std::printf("| %-28s | %5s | %14s | %11s | %9s | %13s |\n", "family", "ticks", "tick median us", "tick p99 us",
+                "max us", "delay samples");
+    std::printf("|------------------------------|-------|----------------|-------------|-----------|---------------|\n");
+    for (size_t i = 0; i < familias.size(); ++i) {
+        const Resultado &r = resultados[i];
+        std::printf("| %-28s | %5zu | %14.1f | %11.1f | %9.0f | %13zu |\n", familias[i]->nome().c_str(), r.tickReal.n,
+                    r.tickReal.mediana, r.tickReal.p99, r.tickReal.maximo, r.atraso.n);
+    }
+    std::printf("\n");
+    for (auto &f : familias)
+        if (const char *n = f->nota())
+            std::printf("%s\n", n);
+    for (size_t i = 0; i < familias.size(); ++i)
+        if (!resultados[i].fallo.isEmpty())
+            std::printf("FAILED %s: %s\n", familias[i]->nome().c_str(), qPrintable(resultados[i].fallo));
+    std::printf("Whole run: %.1f s\n", std::chrono::duration<double>(Reloxo::now() - inicio).count());
+    return todoBen ? 0 : 1;
+}

@@ -156,7 +156,12 @@ Tfrm_simulador::Tfrm_simulador(QWidget *owner, ImaxeES &io) : TrainerPanel(owner
     BtnTodos->setText(QStringLiteral("I0.0 - I1.5"));
 }
 
-QLabel *Tfrm_simulador::label(const QString &name) const { return control<QLabel>(name); }
+void Tfrm_simulador::ponTexto(const QString &name, const QString &text)
+{
+    QLabel *l = control<QLabel>(name);
+    l->setText(text);
+    l->adjustSize();
+}
 
 void Tfrm_simulador::ajustaLabels()
 {
@@ -169,39 +174,32 @@ void Tfrm_simulador::ajustaLabels()
 void Tfrm_simulador::AjustaLabelsIB()
 {
     const int ib = SpinIB->value();
-    label(QStringLiteral("LB1"))->setText(tr("Byte %1").arg(ib));
-    label(QStringLiteral("LB2"))->setText(tr("Byte %1").arg(ib + 1));
+    ponTexto(QStringLiteral("LB1"), tr("Byte %1").arg(ib));
+    ponTexto(QStringLiteral("LB2"), tr("Byte %1").arg(ib + 1));
     for (int k = 1; k <= 14; ++k) {
         const QString text = k <= 8 ? QStringLiteral("I%1.%2").arg(ib).arg(k - 1) : QStringLiteral("I%1.%2").arg(ib + 1).arg(k - 9);
-        label(QStringLiteral("LB%1").arg(9 + k))->setText(text);
+        ponTexto(QStringLiteral("LB%1").arg(9 + k), text);
     }
     BtnTodos->setText(QStringLiteral("I%1.0-I%2.5").arg(ib).arg(ib + 1));
-    for (const char *name : {"LB1", "LB2"})
-        label(QLatin1String(name))->adjustSize();
 }
 
 void Tfrm_simulador::AjustaLabelsQB()
 {
     const int qb = SpinQB->value();
-    label(QStringLiteral("LB3"))->setText(tr("Byte %1").arg(qb));
-    label(QStringLiteral("LB4"))->setText(tr("Byte %1").arg(qb + 1));
-    for (const char *name : {"LB3", "LB4"})
-        label(QLatin1String(name))->adjustSize();
+    ponTexto(QStringLiteral("LB3"), tr("Byte %1").arg(qb));
+    ponTexto(QStringLiteral("LB4"), tr("Byte %1").arg(qb + 1));
 }
 
 void Tfrm_simulador::AjustaLabelsIW()
 {
     const int iw = SpinIW->value();
-    label(QStringLiteral("Label41"))->setText(QStringLiteral("IW%1").arg(iw));
-    label(QStringLiteral("Label42"))->setText(QStringLiteral("IW%1").arg(iw + 2));
-    for (const char *name : {"Label41", "Label42"})
-        label(QLatin1String(name))->adjustSize();
+    ponTexto(QStringLiteral("Label41"), QStringLiteral("IW%1").arg(iw));
+    ponTexto(QStringLiteral("Label42"), QStringLiteral("IW%1").arg(iw + 2));
 }
 
 void Tfrm_simulador::AjustaLabelsQW()
 {
-    label(QStringLiteral("Label40"))->setText(QStringLiteral("QW%1").arg(SpinQW->value()));
-    label(QStringLiteral("Label40"))->adjustSize();
+    ponTexto(QStringLiteral("Label40"), QStringLiteral("QW%1").arg(SpinQW->value()));
 }
 
 void Tfrm_simulador::retranslateFamilia()
@@ -215,10 +213,8 @@ void Tfrm_simulador::retranslateFamilia()
         {"Label3", tr("Entradas analógicas   IW")},
         {"Label4", tr("Salida analógica   QW")},
     };
-    for (const auto &c : captions) {
-        label(QLatin1String(c.name))->setText(c.text);
-        label(QLatin1String(c.name))->adjustSize();
-    }
+    for (const auto &c : captions)
+        ponTexto(QLatin1String(c.name), c.text);
     ajustaLabels();
 }
 

@@ -31,5 +31,5 @@ protected:
     void alDesconectar() override;
 
 private:
-    QLabel *label(const QString &name) const;
+    void ponTexto(const QString &label, const QString &text);
 };

@@ -89,14 +89,10 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
     connect(MnuDesconectar, &QAction::triggered, this, &TrainerPanel::MnuDesconectarClick);
     connect(MnuSalir, &QAction::triggered, this, &TrainerPanel::MnuSalirClick);
 
-    // The client area keeps the designed size below the menu, whatever the menu's height.
-    const int menu = MnuPrincipal->sizeHint().height();
     const int clientHeight = datos_.alto - 20;
-    setFixedSize(1024, clientHeight + menu);
-    MnuPrincipal->setGeometry(0, 0, 1024, menu);
     cliente_ = new QWidget(this);
     cliente_->setObjectName(QStringLiteral("Cliente"));
-    cliente_->setGeometry(0, menu, 1024, clientHeight);
+    cliente_->setGeometry(0, 0, 1024, clientHeight);
     imaxe(cliente_, QStringLiteral("Image2"), QStringLiteral(":/pictures/common/fondo.svg"), QRect(0, 0, 1024, clientHeight));
 
     PanelMaqueta = new TBGRAPanel(cliente_);
@@ -190,6 +186,11 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
     connect(TimerDatos, &TTimer::timeout, this, &TrainerPanel::TimerDatosTimer);
 
     retranslateUi();
+    // The client area keeps the designed size below the menu, whatever the menu's height.
+    const int menu = MnuPrincipal->sizeHint().height();
+    MnuPrincipal->setGeometry(0, 0, 1024, menu);
+    cliente_->move(0, menu);
+    setFixedSize(1024, clientHeight + menu);
 }
 
 TrainerPanel::~TrainerPanel() { FormDestroy(); }

@@ -3,7 +3,10 @@
 // and the AQ0 indicator.
 #include "qboxtest.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QTranslator>
 #include <QPushButton>
 
 #include "gauges.h"
@@ -317,6 +320,38 @@ private slots:
             expected += "I" + QByteArray::number(k) + "=" + (k == 13 ? "2" : "0") + "\n";
         expected += "QW=0\nQB=9\nIW=100\nIB=0\n";
         QCOMPARE(proba::le(path).replace("\r\n", "\n"), expected);
+    }
+
+    // A language chosen while the panel is open and connected: every text in the new
+    // language at once, the caption keeping its suffix; and back.
+    void languageChange()
+    {
+        proba::ini("[Simulador]\nIB=2\n");
+        proba::Imaxe im;
+        Tfrm_simulador p(nullptr, im.io);
+        p.FormShow();
+        p.MnuConectarClick();
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(QBOX_BINARY_DIR "/bin/languages/quarnelbox_panels_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::sendPostedEvents(); // the change reaches the windows as an event
+        QCOMPARE(p.windowTitle(), QStringLiteral("Trainer panel - Connected to PLC at 192.168.0.10"));
+        QCOMPARE(p.MnuConectar->text(), QStringLiteral("&Connect"));
+        QCOMPARE(p.MnuSalir->text(), QStringLiteral("E&xit"));
+        QCOMPARE(p.PanelMaqueta->caption(), QStringLiteral("Plant"));
+        QCOMPARE(text(p, "Label1"), QStringLiteral("Digital input word"));
+        QCOMPARE(text(p, "LB2"), QStringLiteral("Byte 3"));
+        QCOMPARE(text(p, "LB10"), QStringLiteral("I2.0"));
+        QCOMPARE(p.Cmb(1)->itemText(0), QStringLiteral("Sw."));
+        QCOMPARE(p.Cmb(1)->currentIndex(), 0);
+        QCOMPARE(p.Indicador(0)->caption(), QStringLiteral("Volts"));
+        p.MnuDesconectarClick();
+        QCOMPARE(p.windowTitle(), QStringLiteral("Trainer panel"));
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(p.windowTitle(), QStringLiteral("Simulador"));
+        QCOMPARE(text(p, "Label1"), QStringLiteral("Palabra de entradas digitales"));
+        QCOMPARE(p.Cmb(1)->itemText(0), QStringLiteral("Int."));
     }
 
     // Reopened, the panel shows the kinds and flags of its family.

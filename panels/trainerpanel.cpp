@@ -402,6 +402,8 @@ void TrainerPanel::ImagePulClick(int k)
 
 void TrainerPanel::Pulsa(TImage *image, int pos, int kind)
 {
+    // The picture is the one of the input at pos; a position outside the panel, or another
+    // picture, does nothing.
     const int k = pos + 1 - datos_.primeiraPosicion;
     if (k < 1 || k > datos_.entradas || image != imagePul_[k - 1])
         return;

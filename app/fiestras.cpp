@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "models/vagoneta.h"
+#include "panels/simulador.h"
 
 std::vector<FiestraMaqueta> fiestrasMaquetas()
 {
@@ -41,7 +42,7 @@ std::vector<FiestraPanel> fiestrasPaneis()
         {"frm_simuladoromron", nullptr},   // 1 Omron
         {"frm_simuladorschneider", nullptr}, // 2 Schneider
         {"frm_simuladorm221", nullptr},    // 3 Schneider M221
-        {"frm_simulador", nullptr},        // 4 S7-1200/1500
+        {"frm_simulador", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador(owner, io); }}, // 4 S7-1200/1500
         {"frm_simulador300", nullptr},     // 5 S7-300
         {"frm_simuladorlogo", nullptr},    // 6 LOGO!
         {"frm_simuladorvplc", nullptr},    // 7 VisualPLC

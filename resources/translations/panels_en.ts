@@ -1,0 +1,74 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="es">
+<context>
+    <name>Tfrm_simulador</name>
+    <message>
+        <source>Byte %1</source>
+        <translation>Byte %1</translation>
+    </message>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Digital input word</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Digital output word</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Analog inputs   IW</translation>
+    </message>
+    <message>
+        <source>Salida analógica   QW</source>
+        <translation>Analog output   QW</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerPanel</name>
+    <message>
+        <source>Simulador</source>
+        <translation>Trainer panel</translation>
+    </message>
+    <message>
+        <source>Int.</source>
+        <translation>Sw.</translation>
+    </message>
+    <message>
+        <source>P. NO</source>
+        <translation>PB NO</translation>
+    </message>
+    <message>
+        <source>P. NC</source>
+        <translation>PB NC</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en </source>
+        <translation> - Connected to PLC at </translation>
+    </message>
+    <message>
+        <source>&amp;Conectar</source>
+        <translation>&amp;Connect</translation>
+    </message>
+    <message>
+        <source>&amp;Desconectar</source>
+        <translation>&amp;Disconnect</translation>
+    </message>
+    <message>
+        <source>&amp;Salir</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Maqueta</source>
+        <translation>Plant</translation>
+    </message>
+    <message>
+        <source>Configuración</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Voltios</source>
+        <translation>Volts</translation>
+    </message>
+</context>
+</TS>

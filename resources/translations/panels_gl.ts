@@ -1,0 +1,74 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="gl" sourcelanguage="es">
+<context>
+    <name>Tfrm_simulador</name>
+    <message>
+        <source>Byte %1</source>
+        <translation>Byte %1</translation>
+    </message>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Palabra de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Palabra de saídas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Entradas analóxicas   IW</translation>
+    </message>
+    <message>
+        <source>Salida analógica   QW</source>
+        <translation>Saída analóxica   QW</translation>
+    </message>
+</context>
+<context>
+    <name>TrainerPanel</name>
+    <message>
+        <source>Simulador</source>
+        <translation>Simulador</translation>
+    </message>
+    <message>
+        <source>Int.</source>
+        <translation>Int.</translation>
+    </message>
+    <message>
+        <source>P. NO</source>
+        <translation>P. NA</translation>
+    </message>
+    <message>
+        <source>P. NC</source>
+        <translation>P. NP</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en </source>
+        <translation> - Conectado co PLC en </translation>
+    </message>
+    <message>
+        <source>&amp;Conectar</source>
+        <translation>&amp;Conectar</translation>
+    </message>
+    <message>
+        <source>&amp;Desconectar</source>
+        <translation>&amp;Desconectar</translation>
+    </message>
+    <message>
+        <source>&amp;Salir</source>
+        <translation>&amp;Saír</translation>
+    </message>
+    <message>
+        <source>Maqueta</source>
+        <translation>Maqueta</translation>
+    </message>
+    <message>
+        <source>Configuración</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>Voltios</source>
+        <translation>Voltios</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,124 @@
+#pragma once
+// What the panel tests share: a settings file of their own, the message boxes collected
+// instead of shown, and a small family on the frame with a free analog range, two
+// voltmeters, an address check and a way to count from 1, to try the frame's hooks.
+#include <QComboBox>
+#include <QFile>
+#include <QSpinBox>
+#include <QStringList>
+
+#include "exchangetimer.h"
+#include "ficheiroini.h"
+#include "imaxees.h"
+#include "leds.h"
+#include "panels.h"
+#include "mensaxes.h"
+#include "qboxtest.h"
+#include "trainerpanel.h"
+
+namespace proba {
+
+inline QStringList &mensaxes()
+{
+    static QStringList m;
+    return m;
+}
+inline void recolle(QWidget *, const QString &text) { mensaxes() << text; }
+
+// A fresh settings file (with the given content, none when null) and an empty message list.
+inline QString ini(const QByteArray &content = QByteArray())
+{
+    const QString path = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
+    QFile::remove(path);
+    if (!content.isNull()) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content);
+    }
+    FicheiroIni::ponRuta(path);
+    mensaxes().clear();
+    Mensaxes::ponPresentador(&recolle);
+    return path;
+}
+
+inline QByteArray le(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An I/O image with a link standing and a recording exchange timer.
+struct Imaxe {
+    ImaxeES io;
+    ManualExchangeTimer timer;
+    Imaxe()
+    {
+        io.TiempoLecturaEscritura = &timer;
+        io.PLCConectado = true;
+        io.IPPLC = QStringLiteral("192.168.0.10");
+    }
+};
+
+// Ten inputs in bytes of 8 and 2, ten outputs, two voltmeters, all eight spins with the free
+// range; refuses to connect while IW lies below IB. Counting from 1 it stores input k under
+// "I" + k and keeps its positions from 1.
+class PanelProba : public TrainerPanel {
+public:
+    static constexpr const char *Rexeita = "IW por debaixo de IB";
+
+    static DatosPanel datos(bool desde1)
+    {
+        DatosPanel d;
+        d.seccion = QStringLiteral("Proba");
+        d.entradas = 10;
+        d.saidas = 10;
+        d.grupos = {8, 2};
+        d.voltimetros = {QStringLiteral("Indicador0"), QStringLiteral("Indicador1")};
+        d.spins = {QStringLiteral("SpinQW"),  QStringLiteral("SpinIW"),  QStringLiteral("SpinIB"),  QStringLiteral("SpinQB"),
+                   QStringLiteral("SpinIWL"), QStringLiteral("SpinIWH"), QStringLiteral("SpinQWL"), QStringLiteral("SpinQWH")};
+        d.fondoEscala = 0;
+        d.primeiraClave = desde1 ? 1 : 0;
+        d.primeiraPosicion = desde1 ? 1 : 0;
+        d.primeiroIndicador = desde1 ? 1 : 0;
+        return d;
+    }
+
+    PanelProba(ImaxeES &io, EstadoPanel &estado, bool desde1 = false, bool garda = true)
+        : TrainerPanel(nullptr, io, estado, conGarda(datos(desde1), garda))
+    {
+        const int first = desde1 ? 1 : 0;
+        for (int i = 0; i < 10; ++i) {
+            auto *in = new TindLed(PanelMaqueta);
+            in->setObjectName(QStringLiteral("I%1").arg(i + first));
+            auto *out = new TindLed(PanelMaqueta);
+            out->setObjectName(QStringLiteral("Q%1").arg(i + first));
+        }
+    }
+
+    int conexions = 0, desconexions = 0;
+    TindLed *led(const QString &name) const { return control<TindLed>(name); }
+
+protected:
+    QString erroEnderezos() const override
+    {
+        return SpinIW->value() < SpinIB->value() ? QString::fromLatin1(Rexeita) : QString();
+    }
+    void alConectar() override { ++conexions; }
+    void alDesconectar() override { ++desconexions; }
+
+private:
+    static DatosPanel conGarda(DatosPanel d, bool garda)
+    {
+        d.gardaAoPechar = garda;
+        return d;
+    }
+};
+
+// Sets input k's kind as the user does: picks it in the combo.
+inline void escolle(TrainerPanel &p, int k, int kind)
+{
+    p.Cmb(k)->setCurrentIndex(kind);
+    p.CmbChange(k);
+}
+
+} // namespace proba

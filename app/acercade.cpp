@@ -1,30 +1,15 @@
 #include "acercade.h"
 
+#include "widgets/imaxe.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgRenderer>
 
 namespace {
-// A picture stretched over the widget.
-class Imaxe : public QWidget {
-public:
-    Imaxe(const QString &file, QWidget *parent) : QWidget(parent), svg_(file, this) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        svg_.render(&p, QRectF(rect()));
-    }
-
-private:
-    QSvgRenderer svg_;
-};
-
 // The grey 2-px frame.
 class Marco : public QWidget {
 public:
@@ -49,7 +34,7 @@ Tfrm_acercade::Tfrm_acercade(QWidget *owner)
     setObjectName(QStringLiteral("frm_acercade"));
     setFixedSize(429, 400);
 
-    auto *image1 = new Imaxe(QStringLiteral(":/pictures/app/acercade_fondo.svg"), this);
+    auto *image1 = new TImage(QStringLiteral(":/pictures/app/acercade_fondo.svg"), this);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(0, 0, 429, 400);
     auto *shape1 = new Marco(this);

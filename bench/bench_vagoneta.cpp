@@ -104,9 +104,9 @@ int main(int argc, char **argv)
     w.SpinIB->setValue(IB);
     w.SpinQB->setValue(QB);
     int dataTicks = 0, moves = 0;
-    QObject::connect(w.TimerDatos, &PlantTimer::timeout, [&] { ++dataTicks; });
-    QObject::connect(w.Timer_MoverCarroDerecha, &PlantTimer::timeout, [&] { ++moves; });
-    QObject::connect(w.Timer_MoverCarroIzquierda, &PlantTimer::timeout, [&] { ++moves; });
+    QObject::connect(w.TimerDatos, &TTimer::timeout, [&] { ++dataTicks; });
+    QObject::connect(w.Timer_MoverCarroDerecha, &TTimer::timeout, [&] { ++moves; });
+    QObject::connect(w.Timer_MoverCarroIzquierda, &TTimer::timeout, [&] { ++moves; });
     w.MnuConectarClick();
 
     // The PLC program of the run: right until P4, left until P1. It looks at the inputs the

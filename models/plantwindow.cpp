@@ -27,36 +27,10 @@
 #include <cmath>
 
 namespace {
-// A picture drawn once at its size and kept: plants repaint often while they move.
-class Imaxe : public QWidget {
-public:
-    Imaxe(const QString &picture, QWidget *parent) : QWidget(parent), picture_(picture) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (cache_.size() != size())
-            cache_ = qbox::renderPicture(picture_, size());
-        QPainter p(this);
-        p.drawPixmap(0, 0, cache_);
-    }
-
-private:
-    QString picture_;
-    QPixmap cache_;
-};
-
 const char *const textoMaqueta = QT_TRANSLATE_NOOP("PlantWindow", "Maqueta");
 const char *const textoMando = QT_TRANSLATE_NOOP("PlantWindow", "Panel de mando");
 const char *const textoConfiguracion = QT_TRANSLATE_NOOP("PlantWindow", "Configuración");
 } // namespace
-
-void ImaxeClicable::mouseReleaseEvent(QMouseEvent *e)
-{
-    QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        Q_EMIT clicked();
-}
 
 PlantWindow::PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def, EstadoMaqueta &estado)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -105,11 +79,11 @@ PlantWindow::PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def
     connect(MnuDesconectar, &QAction::triggered, this, &PlantWindow::MnuDesconectarClick);
     connect(MnuSalir, &QAction::triggered, this, &PlantWindow::MnuSalirClick);
 
-    TimerDatos = new PlantTimer(QStringLiteral("TimerDatos"), def_.intervaloDatos, this);
-    connect(TimerDatos, &PlantTimer::timeout, this, &PlantWindow::TimerDatosTimer);
+    TimerDatos = new TTimer(QStringLiteral("TimerDatos"), def_.intervaloDatos, this);
+    connect(TimerDatos, &TTimer::timeout, this, &PlantWindow::TimerDatosTimer);
     if (!def_.momentaneos.isEmpty()) {
-        TimerPulsadores = new PlantTimer(QLatin1String(def_.nomeTimerPulsadores), 500, this);
-        connect(TimerPulsadores, &PlantTimer::timeout, this, &PlantWindow::TimerPulsadoresTimer);
+        TimerPulsadores = new TTimer(QLatin1String(def_.nomeTimerPulsadores), 500, this);
+        connect(TimerPulsadores, &TTimer::timeout, this, &PlantWindow::TimerPulsadoresTimer);
     }
     lay->activate(); // the fixed size holds from the start, shown or not
 }
@@ -123,9 +97,9 @@ PlantWindow::~PlantWindow()
 
 // ---------------------------------------------------------------- layout helpers
 
-PlantTimer *PlantWindow::creaTimer(const char *nome, int intervalMs, unsigned paro)
+TTimer *PlantWindow::creaTimer(const char *nome, int intervalMs, unsigned paro)
 {
-    auto *t = new PlantTimer(QLatin1String(nome), intervalMs, this);
+    auto *t = new TTimer(QLatin1String(nome), intervalMs, this);
     timers_.append({t, paro});
     return t;
 }
@@ -143,7 +117,7 @@ QLabel *PlantWindow::texto(QWidget *parent, const char *source, const QRect &geo
 
 QWidget *PlantWindow::imaxe(QWidget *parent, const QString &picture, const QRect &geo, const char *nome)
 {
-    auto *w = new Imaxe(picture, parent);
+    auto *w = new TImage(picture, parent);
     if (nome)
         w->setObjectName(QLatin1String(nome));
     w->setGeometry(geo);
@@ -659,7 +633,7 @@ void PlantWindow::Img_setaClick()
         return;
     estado_.SetaPulsada = !estado_.SetaPulsada;
     estado_.SinalS[def_.sinalSeta] = estado_.SetaPulsada ? 0 : 1;
-    if (auto *seta = findChild<QLabel *>(QStringLiteral("Img_seta"))) {
+    if (auto *seta = findChild<TImage *>(QStringLiteral("Img_seta"))) {
         seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(estado_.SetaPulsada ? 1 : 0));
     }
 }

@@ -16,7 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "planttimer.h"
+#include "widgets/imaxe.h"
+#include "widgets/ttimer.h"
 
 class QAction;
 class QComboBox;
@@ -179,8 +180,8 @@ public:
     QAction *MnuConectar = nullptr;
     QAction *MnuDesconectar = nullptr;
     QAction *MnuSalir = nullptr;
-    PlantTimer *TimerDatos = nullptr;
-    PlantTimer *TimerPulsadores = nullptr;
+    TTimer *TimerDatos = nullptr;
+    TTimer *TimerPulsadores = nullptr;
 
     QComboBox *combo(const char *prefixo, int i) const;
     QComboBox *Cmb_E(int i) const { return combo("Cmb_E", i); }
@@ -240,7 +241,7 @@ protected:
     QWidget *cliente() const { return cliente_; }
     // The menu bar, for a window with an item of its own.
     QMenuBar *menu() const { return menu_; }
-    PlantTimer *creaTimer(const char *nome, int intervalMs, unsigned paro);
+    TTimer *creaTimer(const char *nome, int intervalMs, unsigned paro);
     QLabel *texto(QWidget *parent, const char *source, const QRect &geo, const char *nome = nullptr);
     QWidget *imaxe(QWidget *parent, const QString &picture, const QRect &geo, const char *nome = nullptr);
     QSpinBox *spin(QWidget *parent, const char *nome, const QRect &geo, int min, int max);
@@ -282,20 +283,8 @@ private:
     };
     QVector<Plantexto> textos_;
     struct TimerPlanta {
-        PlantTimer *timer;
+        TTimer *timer;
         unsigned paro;
     };
     QVector<TimerPlanta> timers_;
-};
-
-// A picture that reports clicks (the mushroom).
-class ImaxeClicable : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
 };

@@ -114,8 +114,8 @@ Tfrm_vagoneta::Tfrm_vagoneta(QWidget *owner, ImaxeES &io)
     // ---- motion
     Timer_MoverCarroDerecha = creaTimer("Timer_MoverCarroDerecha", 100, ParoSempre);
     Timer_MoverCarroIzquierda = creaTimer("Timer_MoverCarroIzquierda", 100, ParoSempre);
-    connect(Timer_MoverCarroDerecha, &PlantTimer::timeout, this, &Tfrm_vagoneta::Timer_MoverCarroDerechaTimer);
-    connect(Timer_MoverCarroIzquierda, &PlantTimer::timeout, this, &Tfrm_vagoneta::Timer_MoverCarroIzquierdaTimer);
+    connect(Timer_MoverCarroDerecha, &TTimer::timeout, this, &Tfrm_vagoneta::Timer_MoverCarroDerechaTimer);
+    connect(Timer_MoverCarroIzquierda, &TTimer::timeout, this, &Tfrm_vagoneta::Timer_MoverCarroIzquierdaTimer);
 
     retranslateUi();
 }

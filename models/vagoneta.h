@@ -34,8 +34,8 @@ public:
     QToolButton *Btn_Adiante = nullptr;
     QToolButton *Btn_Atras = nullptr;
     QToolButton *Btn_Emergencia = nullptr;
-    PlantTimer *Timer_MoverCarroDerecha = nullptr;
-    PlantTimer *Timer_MoverCarroIzquierda = nullptr;
+    TTimer *Timer_MoverCarroDerecha = nullptr;
+    TTimer *Timer_MoverCarroIzquierda = nullptr;
 
 public Q_SLOTS:
     void FormShow() override;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 
@@ -32,24 +31,6 @@ namespace {
 constexpr int SwitchOpen = 0, PushRest = 1, SwitchClosed = 2, PushActuated = 3;
 
 // A picture stretched over the widget; it takes no clicks.
-class Fondo : public QWidget {
-public:
-    Fondo(const QString &path, QWidget *parent) : QWidget(parent), svg_(path, this)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        svg_.render(&p, QRectF(rect()));
-    }
-
-private:
-    QSvgRenderer svg_;
-};
-
 QStringList tiposEntrada()
 {
     return {TrainerPanel::tr("Int."), TrainerPanel::tr("P. NO"), TrainerPanel::tr("P. NC")};
@@ -105,6 +86,7 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
 
     for (int k = 1; k <= datos_.entradas; ++k) {
         auto *image = new TImage(PanelMaqueta);
+        image->setCursor(Qt::PointingHandCursor);
         image->setObjectName(QStringLiteral("ImagePul%1").arg(k));
         image->setList(&listaPul_);
         image->resize(listaPul_.size());
@@ -178,11 +160,9 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
             *slot = s;
     }
 
-    Pulsadores = new TTimer(IntervaloPulsadores, this);
-    Pulsadores->setObjectName(QStringLiteral("Pulsadores"));
+    Pulsadores = new TTimer(QStringLiteral("Pulsadores"), IntervaloPulsadores, this);
     connect(Pulsadores, &TTimer::timeout, this, &TrainerPanel::PulsadoresTimer);
-    TimerDatos = new TTimer(IntervaloDatos, this);
-    TimerDatos->setObjectName(QStringLiteral("TimerDatos"));
+    TimerDatos = new TTimer(QStringLiteral("TimerDatos"), IntervaloDatos, this);
     connect(TimerDatos, &TTimer::timeout, this, &TrainerPanel::TimerDatosTimer);
 
     retranslateUi();
@@ -234,7 +214,8 @@ QLabel *TrainerPanel::etiqueta(QWidget *parent, const QString &name, int left, i
 
 QWidget *TrainerPanel::imaxe(QWidget *parent, const QString &name, const QString &path, const QRect &place)
 {
-    auto *w = new Fondo(path, parent);
+    auto *w = new TImage(path, parent);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setObjectName(name);
     w->setGeometry(place);
     return w;

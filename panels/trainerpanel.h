@@ -16,8 +16,9 @@
 #include <array>
 #include <cstdint>
 
-#include "controis.h"
-#include "imagelist.h"
+#include "widgets/imagelist.h"
+#include "widgets/imaxe.h"
+#include "widgets/ttimer.h"
 
 class QAction;
 class QComboBox;

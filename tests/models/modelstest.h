@@ -9,7 +9,7 @@
 #include "link/ficheiroini.h"
 #include "link/imaxees.h"
 #include "link/mensaxes.h"
-#include "models/planttimer.h"
+#include "widgets/ttimer.h"
 #include "models/plantwindow.h"
 #include "qboxtest.h"
 
@@ -42,13 +42,13 @@ struct Contorno {
     }
 };
 
-// The launcher's exchange switch as a 50 ms plant timer: under a PlantClock it ticks in step
+// The launcher's exchange switch as a 50 ms plant timer: under a TestClock it ticks in step
 // with the window's own timers. Every switch-off is reported to `onOff` when set.
 class ExchangeOnClock : public ExchangeTimer {
 public:
     explicit ExchangeOnClock(std::function<void()> tick = {}) : timer_(QStringLiteral("TiempoLecturaEscritura"), 50, nullptr)
     {
-        QObject::connect(&timer_, &PlantTimer::timeout, [this] {
+        QObject::connect(&timer_, &TTimer::timeout, [this] {
             ++ticks;
             if (tick_)
                 tick_();
@@ -67,7 +67,7 @@ public:
     int ticks = 0;
 
 private:
-    PlantTimer timer_;
+    TTimer timer_;
     std::function<void()> tick_;
 };
 

@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         ModbusPeer peer(servidor());
         QVERIFY(peer.arranca());
-        PlantClock clock;
+        TestClock clock;
         ImaxeES io;
         VarVpuD vpu;
         EnlacePLC link(io, vpu);

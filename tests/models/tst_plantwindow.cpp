@@ -47,9 +47,9 @@ public:
     Tfrm_proba(ImaxeES &io) : PlantWindow(nullptr, io, definicion_(), estadoModulo())
     {
         construeConfiguracion();
-        auto *seta = new ImaxeClicable(Panel_Mando);
+        auto *seta = new TImage(Panel_Mando);
         seta->setObjectName(QStringLiteral("Img_seta"));
-        connect(seta, &ImaxeClicable::clicked, this, &PlantWindow::Img_setaClick);
+        connect(seta, &TImage::clicked, this, &PlantWindow::Img_setaClick);
         auto *sel = new TuESelector(Panel_Mando);
         sel->setObjectName(QStringLiteral("Selector"));
         sel->setItems({QStringLiteral("I=20"), QStringLiteral("0=80"), QStringLiteral("II=140")});
@@ -491,7 +491,7 @@ private Q_SLOTS:
     // Two clicks 300 ms apart: both pulses end together, 500 ms after the first click.
     void pulsesShareOnePeriod()
     {
-        PlantClock clock;
+        TestClock clock;
         Conexion c;
         Tfrm_proba w(c.io);
         auto &s = w.estado().SinalS;
@@ -517,7 +517,7 @@ private Q_SLOTS:
     {
         Conexion c;
         Tfrm_proba w(c.io);
-        auto *seta = w.findChild<ImaxeClicable *>(QStringLiteral("Img_seta"));
+        auto *seta = w.findChild<TImage *>(QStringLiteral("Img_seta"));
         QVERIFY(seta);
         w.estado().SinalS[3] = 1;
         const auto lista = qbox::pictures::imaxesSeta();
@@ -626,7 +626,7 @@ private Q_SLOTS:
             c.io.SaidasDixitais[3] = hi, c.io.SaidasDixitais[4] = lo;
         else
             c.io.SaidasAnaloxicas[1] = hi, c.io.SaidasAnaloxicas[2] = lo;
-        PlantClock clock;
+        TestClock clock;
         w.MnuConectarClick();
         QVERIFY(caixas().isEmpty());
         clock.advance(100); // ten data ticks

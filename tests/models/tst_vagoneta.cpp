@@ -209,7 +209,7 @@ private Q_SLOTS:
         QFETCH(bool, derecha);
         QFETCH(bool, izquierda);
         QFETCH(int, dxPerSecond);
-        PlantClock clock;
+        TestClock clock;
         Carro c;
         c.saidas(derecha, izquierda);
         QVector<double> angles;
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
     void runsOffTheTrackAndComesBack()
     {
-        PlantClock clock;
+        TestClock clock;
         Carro c;
         c.saidas(true, false);
         clock.advance(20 * 1000);
@@ -247,7 +247,7 @@ private Q_SLOTS:
 
     void emergencyGivesOneZeroPulse()
     {
-        PlantClock clock;
+        TestClock clock;
         Carro c;
         QCOMPARE(c.io.EntradasDixitais[1] & 0x04, 0); // nothing packed before the first tick
         clock.advance(10);
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(int, sinal);
         QFETCH(int, bit);
-        PlantClock clock;
+        TestClock clock;
         Carro c;
         QTest::mouseClick(c.w->findChild<QToolButton *>(button), Qt::LeftButton);
         QCOMPARE(c.w->estado().SinalS[sinal], 1);
@@ -292,7 +292,7 @@ private Q_SLOTS:
 
     void disconnectStopsTheCartAtOnce()
     {
-        PlantClock clock;
+        TestClock clock;
         Carro c;
         c.saidas(true, false);
         clock.advance(510);

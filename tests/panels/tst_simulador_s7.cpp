@@ -69,7 +69,7 @@ private slots:
         QVERIFY(proba::mensaxes().isEmpty());
         QVERIFY(exchange.isOn());
         QVERIFY(panel.TimerDatos->isActive());
-        panel.TimerDatos->useManualClock(); // the test ticks it itself
+        TestClock clock; // time passes only when the test says so
 
         // Switches 1, 9 and 14 clicked, input 2 a push button held down, the knobs turned.
         for (int k : {1, 9, 14, 2})
@@ -83,8 +83,7 @@ private slots:
         QCOMPARE(peer->get(QStringLiteral("PE"), 5, 1), QByteArray(1, '\0'));
 
         // The push button comes back; switch 1 opened again.
-        panel.Pulsadores->useManualClock();
-        panel.Pulsadores->advance(500);
+        clock.advance(500);
         QTest::mouseClick(panel.ImagePul(1), Qt::LeftButton);
         ticks(panel, link);
         QCOMPARE(peer->get(QStringLiteral("PE"), 3, 2), QByteArray("\x00\x21", 2));

@@ -68,13 +68,13 @@ private slots:
         proba::Imaxe im;
         EstadoPanel estado;
         PanelProba p(im.io, estado);
-        p.Pulsadores->useManualClock();
+        TestClock clock;
         p.FormShow();
         proba::escolle(p, 3, kind);
         for (int i = 0; i < clicks; ++i)
             p.ImagePulClick(3);
         if (release)
-            p.Pulsadores->advance(TrainerPanel::IntervaloPulsadores);
+            clock.advance(TrainerPanel::IntervaloPulsadores);
         const Entrada e = entrada(p, 3);
         QCOMPARE(e.picture, picture);
         QCOMPARE(e.state, state);
@@ -92,20 +92,20 @@ private slots:
         proba::Imaxe im;
         EstadoPanel estado;
         PanelProba p(im.io, estado);
-        p.Pulsadores->useManualClock();
+        TestClock clock;
         p.FormShow();
         p.Cmb_Todos->setItemIndex(1);
         p.BtnTodosClick();
         p.ImagePulClick(1);
-        p.Pulsadores->advance(300);
+        clock.advance(300);
         p.ImagePulClick(2);
-        p.Pulsadores->advance(100);
+        clock.advance(100);
         p.ImagePulClick(1);
-        p.Pulsadores->advance(99);
+        clock.advance(99);
         QCOMPARE(entrada(p, 1).picture, PushActuated);
         QCOMPARE(entrada(p, 2).picture, PushActuated);
         QCOMPARE(entrada(p, 2).state, 1);
-        p.Pulsadores->advance(1);
+        clock.advance(1);
         for (int k : {1, 2}) {
             QCOMPARE(entrada(p, k).picture, PushRest);
             QCOMPARE(entrada(p, k).state, 0);
@@ -128,7 +128,7 @@ private slots:
         proba::Imaxe im;
         EstadoPanel estado;
         PanelProba p(im.io, estado);
-        p.Pulsadores->useManualClock();
+        TestClock clock;
         p.FormShow();
         proba::escolle(p, 1, 0);
         proba::escolle(p, 2, 1);
@@ -167,7 +167,7 @@ private slots:
         proba::Imaxe im;
         EstadoPanel estado;
         PanelProba p(im.io, estado);
-        p.Pulsadores->useManualClock();
+        TestClock clock;
         p.FormShow();
         for (int k = 1; k <= 10; ++k)
             proba::escolle(p, k, k % 3);
@@ -222,7 +222,7 @@ private slots:
         EstadoPanel estado;
         estado.EstadoEntrada[5] = 1;
         PanelProba p(im.io, estado);
-        p.Pulsadores->useManualClock();
+        TestClock clock;
         p.FormShow();
         QCOMPARE(p.estado().TipoEntrada[5], -1);
         const int picture = p.ImagePul(5)->picture();
@@ -472,14 +472,14 @@ private slots:
         proba::Imaxe im;
         EstadoPanel estado;
         PanelProba p(im.io, estado, false, false);
-        p.Pulsadores->useManualClock();
+        TestClock clock;
         p.FormShow();
         proba::escolle(p, 8, 1);
         p.MnuConectarClick();
         p.ImagePulClick(8);
         p.MnuDesconectarClick();
         QVERIFY(p.Pulsadores->isActive());
-        p.Pulsadores->advance(500);
+        clock.advance(500);
         QCOMPARE(entrada(p, 8).picture, PushRest);
         QCOMPARE(entrada(p, 8).state, 0);
     }

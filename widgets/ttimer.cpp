@@ -1,29 +1,29 @@
-#include "planttimer.h"
+#include "ttimer.h"
 
 #include <algorithm>
 
 namespace {
-PlantClock *clock_ = nullptr;
+TestClock *clock_ = nullptr;
 // Timers built before the clock or after it: every live timer, so a clock made later sees them.
-std::vector<PlantTimer *> &liveTimers()
+std::vector<TTimer *> &liveTimers()
 {
-    static std::vector<PlantTimer *> v;
+    static std::vector<TTimer *> v;
     return v;
 }
 } // namespace
 
-PlantTimer::PlantTimer(const QString &name, int intervalMs, QObject *parent)
+TTimer::TTimer(const QString &name, int intervalMs, QObject *parent)
     : QObject(parent), interval_(intervalMs)
 {
     setObjectName(name);
     timer_.setInterval(intervalMs);
-    connect(&timer_, &QTimer::timeout, this, &PlantTimer::timeout);
+    connect(&timer_, &QTimer::timeout, this, &TTimer::timeout);
     liveTimers().push_back(this);
     if (clock_)
         clock_->add(this);
 }
 
-PlantTimer::~PlantTimer()
+TTimer::~TTimer()
 {
     auto &v = liveTimers();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -31,9 +31,9 @@ PlantTimer::~PlantTimer()
         clock_->remove(this);
 }
 
-bool PlantTimer::isActive() const { return clock_ ? clockActive_ : timer_.isActive(); }
+bool TTimer::isActive() const { return clock_ ? clockActive_ : timer_.isActive(); }
 
-void PlantTimer::setEnabled(bool on)
+void TTimer::setEnabled(bool on)
 {
     if (!on) {
         timer_.stop();
@@ -51,11 +51,11 @@ void PlantTimer::setEnabled(bool on)
     }
 }
 
-PlantClock::PlantClock()
+TestClock::TestClock()
 {
     Q_ASSERT(!clock_);
     clock_ = this;
-    for (PlantTimer *t : liveTimers()) {
+    for (TTimer *t : liveTimers()) {
         // A timer that ran on Qt goes on under the clock.
         const bool was = t->timer_.isActive();
         t->timer_.stop();
@@ -67,9 +67,9 @@ PlantClock::PlantClock()
     }
 }
 
-PlantClock::~PlantClock()
+TestClock::~TestClock()
 {
-    for (PlantTimer *t : timers_) {
+    for (TTimer *t : timers_) {
         if (t->clockActive_)
             t->timer_.start();
         t->clockActive_ = false;
@@ -77,24 +77,24 @@ PlantClock::~PlantClock()
     clock_ = nullptr;
 }
 
-PlantClock *PlantClock::current() { return clock_; }
+TestClock *TestClock::current() { return clock_; }
 
-void PlantClock::add(PlantTimer *t) { timers_.push_back(t); }
+void TestClock::add(TTimer *t) { timers_.push_back(t); }
 
-void PlantClock::remove(PlantTimer *t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+void TestClock::remove(TTimer *t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
 
-void PlantClock::started(PlantTimer *t)
+void TestClock::started(TTimer *t)
 {
     t->due_ = now_ + t->interval_;
     t->order_ = nextOrder_++;
 }
 
-void PlantClock::advance(int ms)
+void TestClock::advance(int ms)
 {
     const qint64 end = now_ + ms;
     for (;;) {
-        PlantTimer *next = nullptr;
-        for (PlantTimer *t : timers_)
+        TTimer *next = nullptr;
+        for (TTimer *t : timers_)
             if (t->clockActive_ && t->due_ <= end
                 && (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->order_ < next->order_)))
                 next = t;

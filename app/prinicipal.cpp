@@ -18,6 +18,7 @@
 #include "configuracion.h"
 #include "ficheiroini.h"
 #include "idioma.h"
+#include "mensaxes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -200,7 +201,7 @@ void Tfrm_prinicipal::retranslateUi()
     MnuAyuda->setTitle(tr("&Ayuda"));
     Mnu_AyudaenLinea->setText(tr("Ayuda en &línea"));
     MnuAcercade->setText(tr("Acerca de ..."));
-    MnuSair->setText(tr("&Salir"));
+    MnuSair->setText(Mensaxes::salir());
     accions_[QStringLiteral("Acc_Simulador")]->setText(tr("Sim&ulador"));
     for (const FiestraMaqueta &m : maquetas_)
         accions_[m.accion]->setText(trL(m.textoMenu));

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace Mensaxes {
 namespace {
@@ -27,6 +28,24 @@ QString rscadena5() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Seleccione alg
 QString rsasignacininc() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Asignación incorrecta.")); }
 QString rsreviseeldire() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Revise el direccionamiento de Entradas/Salidas")); }
 QString rselnmerodepue() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "El número de puerto no puede quedar vacío")); }
+
+QString conectar() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "&Conectar")); }
+QString desconectar() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "&Desconectar")); }
+QString salir() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "&Salir")); }
+QString maqueta() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Maqueta")); }
+QString configuracion() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Configuración")); }
+
+QString sufixoConectado(const QString &ipPLC, bool visualPLC)
+{
+    return visualPLC ? texto(QT_TRANSLATE_NOOP("Mensaxes", " - Conectado con PLC en VisualPLC"))
+                     : texto(QT_TRANSLATE_NOOP("Mensaxes", " - Conectado con PLC en ")) + ipPLC;
+}
+
+QString senSufixo(const QString &caption)
+{
+    const int dash = int(caption.indexOf(QLatin1Char('-')));
+    return dash < 0 ? caption : caption.left(std::max(0, dash - 1));
+}
 
 QString par(const QString &first, const QString &second) { return first + QStringLiteral("\n\r") + second; }
 

@@ -15,6 +15,20 @@ QString rsasignacininc(); // "Asignación incorrecta."
 QString rsreviseeldire(); // "Revise el direccionamiento de Entradas/Salidas"
 QString rselnmerodepue(); // "El número de puerto no puede quedar vacío"
 
+// The menu and area captions every plant window and trainer panel carries.
+QString conectar();      // "&Conectar"
+QString desconectar();   // "&Desconectar"
+QString salir();         // "&Salir"
+QString maqueta();       // "Maqueta"
+QString configuracion(); // "Configuración"
+
+// The caption suffix of a connected window: " - Conectado con PLC en " and the PLC's address,
+// or " - Conectado con PLC en VisualPLC" where the window names the emulator instead.
+QString sufixoConectado(const QString &ipPLC, bool visualPLC = false);
+// A caption without its suffix: the part before the blank that precedes the first dash;
+// a caption without a dash stays as it is.
+QString senSufixo(const QString &caption);
+
 // Two texts shown in one message box: the first, a line feed and a carriage return, the second.
 QString par(const QString &first, const QString &second);
 

@@ -27,9 +27,7 @@
 #include <cmath>
 
 namespace {
-const char *const textoMaqueta = QT_TRANSLATE_NOOP("PlantWindow", "Maqueta");
 const char *const textoMando = QT_TRANSLATE_NOOP("PlantWindow", "Panel de mando");
-const char *const textoConfiguracion = QT_TRANSLATE_NOOP("PlantWindow", "Configuración");
 } // namespace
 
 PlantWindow::PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def, EstadoMaqueta &estado)
@@ -201,17 +199,14 @@ void PlantWindow::construeConfiguracion()
 void PlantWindow::retranslateUi()
 {
     setWindowTitle(trPlanta(def_.caption));
-    if (conectado_) {
-        setWindowTitle(windowTitle()
-                       + (io_.DriverPLC == drvVisualPLC ? tr(" - Conectado con PLC en VisualPLC")
-                                                        : tr(" - Conectado con PLC en ") + io_.IPPLC));
-    }
-    Panel_Maqueta->setCaption(tr(textoMaqueta));
+    if (conectado_)
+        setWindowTitle(windowTitle() + Mensaxes::sufixoConectado(io_.IPPLC, io_.DriverPLC == drvVisualPLC));
+    Panel_Maqueta->setCaption(Mensaxes::maqueta());
     Panel_Mando->setCaption(tr(textoMando));
-    Panel_Configuracion->setCaption(tr(textoConfiguracion));
-    MnuConectar->setText(tr("&Conectar"));
-    MnuDesconectar->setText(tr("&Desconectar"));
-    MnuSalir->setText(tr("&Salir"));
+    Panel_Configuracion->setCaption(Mensaxes::configuracion());
+    MnuConectar->setText(Mensaxes::conectar());
+    MnuDesconectar->setText(Mensaxes::desconectar());
+    MnuSalir->setText(Mensaxes::salir());
     for (const Plantexto &t : textos_)
         t.label->setText(t.frame ? tr(t.source) : trPlanta(t.source));
     retranslatePlanta();
@@ -387,11 +382,7 @@ void PlantWindow::ActivaComponentes()
 
 void PlantWindow::PonCaption()
 {
-    // The part before the blank that precedes the first dash; a caption without one stays.
-    const QString c = windowTitle();
-    const int p = int(c.indexOf(QLatin1Char('-'))) + 1;
-    if (p > 0)
-        setWindowTitle(c.left(std::max(0, p - 2)));
+    setWindowTitle(Mensaxes::senSufixo(windowTitle()));
 }
 
 // ---------------------------------------------------------------- connect, disconnect, leave
@@ -426,9 +417,7 @@ void PlantWindow::MnuConectarClick()
         if (t.paro & ArrancaConectar)
             t.timer->setEnabled(true);
     conectado_ = true;
-    setWindowTitle(windowTitle()
-                   + (io_.DriverPLC == drvVisualPLC ? tr(" - Conectado con PLC en VisualPLC")
-                                                    : tr(" - Conectado con PLC en ") + io_.IPPLC));
+    setWindowTitle(windowTitle() + Mensaxes::sufixoConectado(io_.IPPLC, io_.DriverPLC == drvVisualPLC));
 }
 
 void PlantWindow::EscribeImaxeConexion()

@@ -239,12 +239,12 @@ void TrainerPanel::retranslateUi()
 {
     setWindowTitle(tr(datos_.caption ? datos_.caption : QT_TR_NOOP("Simulador")));
     if (conectado_)
-        setWindowTitle(windowTitle() + tr(" - Conectado con PLC en ") + io_.IPPLC);
-    MnuConectar->setText(tr("&Conectar"));
-    MnuDesconectar->setText(tr("&Desconectar"));
-    MnuSalir->setText(tr("&Salir"));
-    PanelMaqueta->setCaption(tr("Maqueta"));
-    PanelConfiguracion->setCaption(tr("Configuración"));
+        setWindowTitle(windowTitle() + Mensaxes::sufixoConectado(io_.IPPLC));
+    MnuConectar->setText(Mensaxes::conectar());
+    MnuDesconectar->setText(Mensaxes::desconectar());
+    MnuSalir->setText(Mensaxes::salir());
+    PanelMaqueta->setCaption(Mensaxes::maqueta());
+    PanelConfiguracion->setCaption(Mensaxes::configuracion());
     const QStringList kinds = tiposEntrada();
     for (QComboBox *combo : cmb_)
         for (int i = 0; i < kinds.size(); ++i)
@@ -478,7 +478,7 @@ void TrainerPanel::MnuConectarClick()
     TimerDatos->setEnabled(true);
     alConectar();
     conectado_ = true;
-    setWindowTitle(windowTitle() + tr(" - Conectado con PLC en ") + io_.IPPLC);
+    setWindowTitle(windowTitle() + Mensaxes::sufixoConectado(io_.IPPLC));
 }
 
 void TrainerPanel::escribeImaxe()
@@ -508,11 +508,7 @@ void TrainerPanel::MnuDesconectarClick()
 
 void TrainerPanel::PonCaption()
 {
-    // Cut two characters before the first "-": what the connect appended goes.
-    const QString caption = windowTitle();
-    const int dash = caption.indexOf(QLatin1Char('-'));
-    if (dash >= 0)
-        setWindowTitle(caption.left(std::max(dash - 1, 0)));
+    setWindowTitle(Mensaxes::senSufixo(windowTitle()));
 }
 
 void TrainerPanel::DesactivaComponentes()

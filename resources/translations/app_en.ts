@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>Avisos y propuestas en el repositorio del proyecto</source>
-        <translation>Reports and proposals in the project's repository</translation>
+        <translation>Reports and proposals in the project&apos;s repository</translation>
     </message>
     <message>
         <source>Agradecimientos:</source>
@@ -165,10 +165,6 @@
     <message>
         <source>Acerca de ...</source>
         <translation>About ...</translation>
-    </message>
-    <message>
-        <source>&amp;Salir</source>
-        <translation>E&amp;xit</translation>
     </message>
 </context>
 </TS>

@@ -166,9 +166,5 @@
         <source>Acerca de ...</source>
         <translation>Acerca de ...</translation>
     </message>
-    <message>
-        <source>&amp;Salir</source>
-        <translation>&amp;Saír</translation>
-    </message>
 </context>
 </TS>

@@ -57,6 +57,34 @@
         <source>El número de puerto no puede quedar vacío</source>
         <translation>The port number cannot be empty</translation>
     </message>
+    <message>
+        <source>&amp;Conectar</source>
+        <translation>&amp;Connect</translation>
+    </message>
+    <message>
+        <source>&amp;Desconectar</source>
+        <translation>&amp;Disconnect</translation>
+    </message>
+    <message>
+        <source>&amp;Salir</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Maqueta</source>
+        <translation>Plant</translation>
+    </message>
+    <message>
+        <source>Configuración</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en VisualPLC</source>
+        <translation> - Connected to PLC on VisualPLC</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en </source>
+        <translation> - Connected to PLC at </translation>
+    </message>
 </context>
 <context>
     <name>Tfrm_configuracion</name>

@@ -57,6 +57,34 @@
         <source>El número de puerto no puede quedar vacío</source>
         <translation>O número de porto non pode quedar baleiro</translation>
     </message>
+    <message>
+        <source>&amp;Conectar</source>
+        <translation>&amp;Conectar</translation>
+    </message>
+    <message>
+        <source>&amp;Desconectar</source>
+        <translation>&amp;Desconectar</translation>
+    </message>
+    <message>
+        <source>&amp;Salir</source>
+        <translation>&amp;Saír</translation>
+    </message>
+    <message>
+        <source>Maqueta</source>
+        <translation>Maqueta</translation>
+    </message>
+    <message>
+        <source>Configuración</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en VisualPLC</source>
+        <translation> - Conectado co PLC en VisualPLC</translation>
+    </message>
+    <message>
+        <source> - Conectado con PLC en </source>
+        <translation> - Conectado co PLC en </translation>
+    </message>
 </context>
 <context>
     <name>Tfrm_configuracion</name>

@@ -4,16 +4,8 @@
 <context>
     <name>PlantWindow</name>
     <message>
-        <source>Maqueta</source>
-        <translation>Plant</translation>
-    </message>
-    <message>
         <source>Panel de mando</source>
         <translation>Control panel</translation>
-    </message>
-    <message>
-        <source>Configuración</source>
-        <translation>Configuration</translation>
     </message>
     <message>
         <source>Bits</source>
@@ -34,26 +26,6 @@
     <message>
         <source>Palabra de salidas, 0 % y 100 %</source>
         <translation>Output word, 0 % and 100 %</translation>
-    </message>
-    <message>
-        <source> - Conectado con PLC en VisualPLC</source>
-        <translation> - Connected to PLC on VisualPLC</translation>
-    </message>
-    <message>
-        <source> - Conectado con PLC en </source>
-        <translation> - Connected to PLC at </translation>
-    </message>
-    <message>
-        <source>&amp;Conectar</source>
-        <translation>&amp;Connect</translation>
-    </message>
-    <message>
-        <source>&amp;Desconectar</source>
-        <translation>&amp;Disconnect</translation>
-    </message>
-    <message>
-        <source>&amp;Salir</source>
-        <translation>E&amp;xit</translation>
     </message>
 </context>
 <context>

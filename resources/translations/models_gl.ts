@@ -4,16 +4,8 @@
 <context>
     <name>PlantWindow</name>
     <message>
-        <source>Maqueta</source>
-        <translation>Maqueta</translation>
-    </message>
-    <message>
         <source>Panel de mando</source>
         <translation>Panel de mando</translation>
-    </message>
-    <message>
-        <source>Configuración</source>
-        <translation>Configuración</translation>
     </message>
     <message>
         <source>Bits</source>
@@ -34,26 +26,6 @@
     <message>
         <source>Palabra de salidas, 0 % y 100 %</source>
         <translation>Palabra de saídas, 0 % e 100 %</translation>
-    </message>
-    <message>
-        <source> - Conectado con PLC en VisualPLC</source>
-        <translation> - Conectado co PLC en VisualPLC</translation>
-    </message>
-    <message>
-        <source> - Conectado con PLC en </source>
-        <translation> - Conectado co PLC en </translation>
-    </message>
-    <message>
-        <source>&amp;Conectar</source>
-        <translation>&amp;Conectar</translation>
-    </message>
-    <message>
-        <source>&amp;Desconectar</source>
-        <translation>&amp;Desconectar</translation>
-    </message>
-    <message>
-        <source>&amp;Salir</source>
-        <translation>&amp;Saír</translation>
     </message>
 </context>
 <context>

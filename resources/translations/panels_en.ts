@@ -43,30 +43,6 @@
         <translation>PB NC</translation>
     </message>
     <message>
-        <source> - Conectado con PLC en </source>
-        <translation> - Connected to PLC at </translation>
-    </message>
-    <message>
-        <source>&amp;Conectar</source>
-        <translation>&amp;Connect</translation>
-    </message>
-    <message>
-        <source>&amp;Desconectar</source>
-        <translation>&amp;Disconnect</translation>
-    </message>
-    <message>
-        <source>&amp;Salir</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>Maqueta</source>
-        <translation>Plant</translation>
-    </message>
-    <message>
-        <source>Configuración</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
         <source>Voltios</source>
         <translation>Volts</translation>
     </message>

@@ -43,30 +43,6 @@
         <translation>P. NP</translation>
     </message>
     <message>
-        <source> - Conectado con PLC en </source>
-        <translation> - Conectado co PLC en </translation>
-    </message>
-    <message>
-        <source>&amp;Conectar</source>
-        <translation>&amp;Conectar</translation>
-    </message>
-    <message>
-        <source>&amp;Desconectar</source>
-        <translation>&amp;Desconectar</translation>
-    </message>
-    <message>
-        <source>&amp;Salir</source>
-        <translation>&amp;Saír</translation>
-    </message>
-    <message>
-        <source>Maqueta</source>
-        <translation>Maqueta</translation>
-    </message>
-    <message>
-        <source>Configuración</source>
-        <translation>Configuración</translation>
-    </message>
-    <message>
         <source>Voltios</source>
         <translation>Voltios</translation>
     </message>

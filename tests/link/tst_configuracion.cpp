@@ -209,7 +209,7 @@ private Q_SLOTS:
         QFETCH(bool, id);
         Fixture f;
         f.io.PortoPLC = 1234;
-        f.io.DriverPLC = family < 0 ? drvNone : uint8_t(family);
+        f.io.DriverPLC = family < 0 ? uint8_t(drvNone) : uint8_t(family);
         f.dlg.ExtraeIP();
         f.edit("Ed_Porto")->setText(QStringLiteral("1234"));
         f.dlg.show(); // opening resets the port to the family's default

@@ -342,6 +342,9 @@ private Q_SLOTS:
         QTranslator en;
         QVERIFY(en.load(QStringLiteral(QBOX_BINARY_DIR "/bin/languages/quarnelbox_models_en.qm")));
         QVERIFY(QCoreApplication::installTranslator(&en));
+        QTranslator enLink; // the texts every window shares
+        QVERIFY(enLink.load(QStringLiteral(QBOX_BINARY_DIR "/bin/languages/quarnelbox_link_en.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&enLink));
         QCoreApplication::processEvents(); // the language change reaches the windows as an event
         auto labels = [&] {
             QStringList l;

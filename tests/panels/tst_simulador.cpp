@@ -334,6 +334,9 @@ private slots:
         QTranslator english;
         QVERIFY(english.load(QStringLiteral(QBOX_BINARY_DIR "/bin/languages/quarnelbox_panels_en.qm")));
         QCoreApplication::installTranslator(&english);
+        QTranslator englishLink; // the texts every window shares
+        QVERIFY(englishLink.load(QStringLiteral(QBOX_BINARY_DIR "/bin/languages/quarnelbox_link_en.qm")));
+        QCoreApplication::installTranslator(&englishLink);
         QCoreApplication::sendPostedEvents(); // the change reaches the windows as an event
         QCOMPARE(p.windowTitle(), QStringLiteral("Trainer panel - Connected to PLC at 192.168.0.10"));
         QCOMPARE(p.MnuConectar->text(), QStringLiteral("&Connect"));

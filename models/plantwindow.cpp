@@ -241,6 +241,18 @@ QComboBox *PlantWindow::combo(const char *prefixo, int i) const
     return findChild<QComboBox *>(QStringLiteral("%1%2").arg(QLatin1String(prefixo)).arg(i));
 }
 
+QComboBox *PlantWindow::comboSinal(QVector<QPointer<QComboBox>> &cache, const char *prefixo, int i) const
+{
+    if (i < 1)
+        return nullptr;
+    if (cache.size() < i)
+        cache.resize(i);
+    QPointer<QComboBox> &c = cache[i - 1];
+    if (!c)
+        c = combo(prefixo, i);
+    return c;
+}
+
 // ---------------------------------------------------------------- show and settings
 
 void PlantWindow::FormShow()

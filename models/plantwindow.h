@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QVector>
@@ -184,8 +185,9 @@ public:
     TTimer *TimerPulsadores = nullptr;
 
     QComboBox *combo(const char *prefixo, int i) const;
-    QComboBox *Cmb_E(int i) const { return combo("Cmb_E", i); }
-    QComboBox *Cmb_S(int i) const { return combo("Cmb_S", i); }
+    // The signal combos, looked up by name once (the data tick reads them every 10 ms).
+    QComboBox *Cmb_E(int i) const { return comboSinal(cmbE_, "Cmb_E", i); }
+    QComboBox *Cmb_S(int i) const { return comboSinal(cmbS_, "Cmb_S", i); }
 
 public Q_SLOTS:
     virtual void FormShow();
@@ -269,6 +271,7 @@ private:
     uint8_t leByteSaida(int k) const;
     void escribeByteEntrada(int k, uint8_t v);
     QWidget *control(const char *nome) const;
+    QComboBox *comboSinal(QVector<QPointer<QComboBox>> &cache, const char *prefixo, int i) const;
 
     PlantDefinition def_;
     EstadoMaqueta &estado_;
@@ -287,4 +290,5 @@ private:
         unsigned paro;
     };
     QVector<TimerPlanta> timers_;
+    mutable QVector<QPointer<QComboBox>> cmbE_, cmbS_;
 };

@@ -149,17 +149,23 @@ void EnlacePLC::tickCodesys()
 void EnlacePLC::tickOmron()
 {
     try {
+        bool enviada = true;
         switch (io_.FaseOmron) {
         case 0: Fins::OmronEscribeEntradasDixitais(io_, ClienteUDP); break;
         case 1: Fins::OmronLeeSaidasDixitais(io_, ClienteUDP); break;
         case 2:
-            if (io_.UsaAnaloxicas)
+            enviada = io_.UsaAnaloxicas;
+            if (enviada)
                 Fins::OmronEscribeEntradasAnaloxicas(io_, ClienteUDP);
             break;
         default: Fins::OmronLeeSaidasAnaloxicas(io_, ClienteUDP); break;
         }
         io_.FaseOmron = uint8_t((io_.FaseOmron + 1) % 4);
-        ligazonBoa();
+        // Only a datagram that went out shows the link works again; a phase that sends
+        // nothing (no analog inputs) must not end a lasting fault, or it would be reported
+        // again at every cycle.
+        if (enviada)
+            ligazonBoa();
     } catch (const ErroClienteUDP &e) {
         io_.FaseOmron = uint8_t((io_.FaseOmron + 1) % 4);
         falloDuradeiro(QCoreApplication::translate("EnlacePLC", "Error de comunicación con el PLC Omron en %1:\n%2")

@@ -78,6 +78,8 @@ private Q_SLOTS:
         e.usaAnaloxicas = usaAnaloxicas;
         QString why;
         QVERIFY2(b.arrancaEConecta(&why, e), qPrintable(why));
+        // The fault is reported once, and the console is not flooded either.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QUdpSocket")));
 
         b.io.PortoPLC = 0;
         b.tick(12);

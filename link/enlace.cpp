@@ -96,8 +96,8 @@ int EnlacePLC::conectaS7()
         return -1;
     const int r = daveConnectPLC(io_.ConexionS7);
     // Connecting may take the dialog's 5 s; each request of the exchange then waits at most
-    // 100 ms, so a PLC that stops answering never holds the interface longer in one tick
-    // (after a failure the connection is marked broken and later calls fail at once).
+    // 80 ms, so a PLC that stops answering never holds the interface longer than 100 ms in
+    // one tick (after a failure the connection is marked broken and later calls fail at once).
     if (r == 0)
         daveSetTimeout(io_.InterfaceS7, EsperaPeticionS7Us);
     return r;

@@ -60,6 +60,50 @@ private Q_SLOTS:
             QApplication::restoreOverrideCursor();
     }
 
+    // The PLC takes the requests and never answers (a Modbus server that accepts and stays
+    // silent, an Omron controller that hangs, an S7 server whose worker waits): no tick
+    // lasts longer than the budget, the image keeps its bytes, and once the PLC answers
+    // again the exchange goes on (where the family cannot reconnect, after a new connect).
+    void silentPeerNeverHoldsATick_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("Codesys") << int(drvCodesys);
+        QTest::newRow("Schneider") << int(drvSchneider);
+        QTest::newRow("Schneider M221") << int(drvSchneiderM221);
+        QTest::newRow("S7-1200/1500") << int(drvS7_1200);
+        QTest::newRow("S7-300") << int(drvS7_300);
+        QTest::newRow("LOGO!") << int(drvLogo);
+    }
+    void silentPeerNeverHoldsATick()
+    {
+        QFETCH(int, familia);
+        Banco b(familia);
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+
+        QVERIFY(b.planta->cala());
+        ponEntradas(b.io, 2);
+        const QByteArray antes = arrays(b.io);
+        b.tickMaisLongoMs = 0;
+        QElapsedTimer total;
+        total.start();
+        b.tick(20);
+        const qint64 todo = total.elapsed();
+        QVERIFY(b.planta->fala());
+        qInfo("longest tick %lld ms, 20 ticks %lld ms", b.tickMaisLongoMs, todo);
+        QVERIFY2(b.tickMaisLongoMs < kTickMaximoMs, qPrintable(QString::number(b.tickMaisLongoMs)));
+        QCOMPARE(arrays(b.io).toHex(), antes.toHex());
+
+        int n = b.intercambia(3, kTicksParaRetomar);
+        if (n < 0 && !b.planta->retomaSo()) {
+            QVERIFY(b.planta->conecta(*b.link, b.io));
+            n = b.intercambia(4, kTicksParaRetomar);
+        }
+        QVERIFY2(n > 0, "the exchange goes on once the PLC answers again");
+        QVERIFY(b.informes.isEmpty());
+    }
+
     // An Omron link whose datagrams cannot be sent (here: port 0, which no datagram can be
     // sent to) is reported once for as long as the fault lasts, not once a tick; the cycle
     // goes on, and a new fault after the link has worked again is reported once more.

@@ -15,6 +15,8 @@ constexpr int AreaEntradas = 0x81;  // 129
 constexpr int AreaSaidas = 0x82;    // 130
 constexpr int AreaDB = 0x84;        // 132, the LOGO!'s V memory
 constexpr int InicioSaidasAnaLogo = 1072;
+// Late Omron replies taken in one tick besides the one waited for.
+constexpr int MaxRespostasAtrasadas = 64;
 
 // A count from the open window, kept within the image's 11 bytes.
 int dentroDaImaxe(int32_t count) { return std::clamp<int32_t>(count, 0, ImaxeES::MaxBytes); }
@@ -171,8 +173,13 @@ void EnlacePLC::tickOmron()
         falloDuradeiro(QCoreApplication::translate("EnlacePLC", "Error de comunicación con el PLC Omron en %1:\n%2")
                            .arg(io_.IPPLC, e.mensaxe()));
     }
-    // At most one reply per tick, in arrival order.
-    Fins::recibeResposta(io_, ClienteUDP, Fins::EsperaRespostaMs);
+    // One reply is waited for, at most 10 ms. Replies already waiting besides it (late
+    // ones, after the PLC hung for a while and then answered everything at once) are taken
+    // too, in arrival order: taking one a tick would keep the image that many ticks behind
+    // the PLC for good. The count is bounded, so that a flood cannot hold the tick.
+    if (Fins::recibeResposta(io_, ClienteUDP, Fins::EsperaRespostaMs) > 0)
+        for (int i = 0; i < MaxRespostasAtrasadas && Fins::recibeResposta(io_, ClienteUDP, 0) > 0; ++i) {
+        }
 }
 
 void EnlacePLC::tickSchneider()

@@ -68,6 +68,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("familia");
         QTest::newRow("Codesys") << int(drvCodesys);
+        QTest::newRow("Omron") << int(drvOmron);
         QTest::newRow("Schneider") << int(drvSchneider);
         QTest::newRow("Schneider M221") << int(drvSchneiderM221);
         QTest::newRow("S7-1200/1500") << int(drvS7_1200);
@@ -101,6 +102,10 @@ private Q_SLOTS:
             n = b.intercambia(4, kTicksParaRetomar);
         }
         QVERIFY2(n > 0, "the exchange goes on once the PLC answers again");
+        // And it is in step again: what the PLC answered late does not keep the image
+        // behind; a whole exchange takes its usual ticks.
+        n = b.intercambia(5, kTicksParaRetomar);
+        QVERIFY2(n > 0 && n <= b.planta->ticks() + 1, qPrintable(QString::number(n)));
         QVERIFY(b.informes.isEmpty());
     }
 

@@ -18,13 +18,13 @@ using namespace intercambio;
 
 namespace {
 
-// A PLC that stops answering may hold one tick no longer than this.
+// Whatever the PLC does, one tick lasts less than this.
 constexpr qint64 kTickMaximoMs = 100;
 
 QStringList mostradas;
 void recolle(QWidget *, const QString &text) { mostradas << text; }
 
-void filasDeFamilias(bool comVisualPLC)
+void filasDeFamilias()
 {
     QTest::addColumn<int>("familia");
     QTest::newRow("Codesys") << int(drvCodesys);
@@ -34,8 +34,7 @@ void filasDeFamilias(bool comVisualPLC)
     QTest::newRow("S7-1200/1500") << int(drvS7_1200);
     QTest::newRow("S7-300") << int(drvS7_300);
     QTest::newRow("LOGO!") << int(drvLogo);
-    if (comVisualPLC)
-        QTest::newRow("VisualPLC") << int(drvVisualPLC);
+    QTest::newRow("VisualPLC") << int(drvVisualPLC);
 }
 
 // Ticks a whole exchange may take once the PLC is back: a reconnect that is still in
@@ -58,6 +57,43 @@ private Q_SLOTS:
         FicheiroIni::ponRuta(QString());
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
+    }
+
+    // The PLC is switched off in the middle of a run and on again. While it is gone every
+    // tick is short, the image keeps its bytes and nothing floods the user; once it is back
+    // the families that reconnect exchange again by themselves, the others after a new
+    // connect from the dialog.
+    void peerStoppedAndStartedAgain_data() { filasDeFamilias(); }
+    void peerStoppedAndStartedAgain()
+    {
+        QFETCH(int, familia);
+        Banco b(familia);
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+
+        QVERIFY(b.planta->para());
+        ponEntradas(b.io, 2);
+        const QByteArray antes = arrays(b.io);
+        b.tickMaisLongoMs = 0;
+        b.tick(20);
+        QVERIFY2(b.tickMaisLongoMs < kTickMaximoMs, qPrintable(QString::number(b.tickMaisLongoMs)));
+        QCOMPARE(arrays(b.io).toHex(), antes.toHex());
+        // Nothing is reported: the Modbus and S7 errors are swallowed, a datagram to a PLC
+        // that is off is no send error, and the emulator's memory stays readable.
+        QVERIFY2(b.informes.isEmpty(), qPrintable(b.informes.join(QLatin1Char('|'))));
+
+        QVERIFY(b.planta->rearranca());
+        if (b.planta->retomaSo()) {
+            QVERIFY(b.intercambia(3, kTicksParaRetomar) > 0);
+        } else {
+            // The Schneider clients and the S7 connection stay down until a new connect.
+            QCOMPARE(b.intercambia(3, kTicksParaRetomar), -1);
+            QVERIFY(b.planta->conecta(*b.link, b.io));
+            QVERIFY(b.intercambia(4, kTicksParaRetomar) > 0);
+        }
+        QVERIFY(b.tickMaisLongoMs < kTickMaximoMs);
+        QVERIFY2(b.informes.isEmpty(), qPrintable(b.informes.join(QLatin1Char('|'))));
     }
 
     // The PLC takes the requests and never answers (a Modbus server that accepts and stays

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 #include "fins.h"
 #include "mensaxes.h"
@@ -184,11 +185,16 @@ void EnlacePLC::tickOmron()
 
 void EnlacePLC::tickSchneider()
 {
-    // Inputs into the frame; positions outside the 33 bytes are skipped.
-    io_.TramaSchneider.set(io_.DirEntradas - 4, io_.EntradasDixitais[1]);
-    io_.TramaSchneider.set(io_.DirEntradas - 5, io_.EntradasDixitais[2]);
+    // Inputs into the frame; positions outside the 33 bytes are skipped. Positions are
+    // computed wide, since an address may be any integer a settings file held.
+    const auto trama = [this](int64_t pos, uint8_t v) {
+        if (pos >= 0 && pos <= 32)
+            io_.TramaSchneider.set(int(pos), v);
+    };
+    trama(int64_t(io_.DirEntradas) - 4, io_.EntradasDixitais[1]);
+    trama(int64_t(io_.DirEntradas) - 5, io_.EntradasDixitais[2]);
     for (int i = 0; i < 4; ++i)
-        io_.TramaSchneider.set(2 * io_.DirEntradasAna - 5 + i, io_.EntradasAnaloxicas[1 + i]);
+        trama(2 * int64_t(io_.DirEntradasAna) - 5 + i, io_.EntradasAnaloxicas[1 + i]);
 
     if (ModbusTCP::EscribeEntradasSchneider(io_, ClienteTCP1))
         ModbusTCP::LeeSalidasSchneider(io_, ClienteTCP2);
@@ -198,16 +204,18 @@ void EnlacePLC::tickSchneider()
     const QByteArray &r = io_.RespostaSchneider;
     if (r.isEmpty())
         return;
-    const auto at = [&r](int pos, uint8_t &dest) {
+    const auto at = [&r](int64_t pos, uint8_t &dest) {
         if (pos >= 0 && pos < r.size())
-            dest = uint8_t(r[pos]);
+            dest = uint8_t(r[qsizetype(pos)]);
     };
-    at(io_.DirSaidas + 9, io_.SaidasDixitais[1]);
-    at(io_.DirSaidas + 10, io_.SaidasDixitais[2]);
-    at(io_.DirSaidasAna + 12, io_.SaidasAnaloxicas[1]);
-    at(io_.DirSaidasAna + 11, io_.SaidasAnaloxicas[2]);
-    at(io_.DirSaidasAna + 14, io_.SaidasAnaloxicas[3]);
-    at(io_.DirSaidasAna + 13, io_.SaidasAnaloxicas[4]);
+    const int64_t ds = io_.DirSaidas;
+    const int64_t dsa = io_.DirSaidasAna;
+    at(ds + 9, io_.SaidasDixitais[1]);
+    at(ds + 10, io_.SaidasDixitais[2]);
+    at(dsa + 12, io_.SaidasAnaloxicas[1]);
+    at(dsa + 11, io_.SaidasAnaloxicas[2]);
+    at(dsa + 14, io_.SaidasAnaloxicas[3]);
+    at(dsa + 13, io_.SaidasAnaloxicas[4]);
 }
 
 void EnlacePLC::tickM221()
@@ -236,22 +244,28 @@ void EnlacePLC::tickLogo()
     daveWriteBytes(dc, AreaDB, 0, io_.DirEntradas, dentroDaImaxe(io_.NumEntradas), io_.EntradasDixitais.data());
     daveWriteBytes(dc, AreaDB, 0, io_.DirEntradasAna, dentroDaImaxe(io_.NumEntradasAna), io_.EntradasAnaloxicas.data());
     daveReadBytes(dc, AreaSaidas, 0, io_.DirSaidas, dentroDaImaxe(io_.NumSaidas), io_.SaidasDixitais.data());
-    daveReadBytes(dc, AreaDB, 0, InicioSaidasAnaLogo + io_.DirSaidasAna, 4, io_.SaidasAnaloxicas.data());
+    // A start beyond any address there can be is not asked for.
+    const int64_t inicio = int64_t(InicioSaidasAnaLogo) + io_.DirSaidasAna;
+    if (inicio <= std::numeric_limits<int>::max())
+        daveReadBytes(dc, AreaDB, 0, int(inicio), 4, io_.SaidasAnaloxicas.data());
 }
 
 void EnlacePLC::tickVisualPLC()
 {
     // Names are a prefix and a decimal number. Every access is checked by the link: a name
     // that does not exist, or an emulator that is not there, reads 0 and takes no write.
-    const auto n = [](const char *prefix, int32_t number) { return QLatin1String(prefix) + QString::number(number); };
-    io_.SaidasDixitais[1] = vpu_.VpuLeeByte(n("Q", io_.DirSaidas));
-    io_.SaidasDixitais[2] = vpu_.VpuLeeByte(n("Q", io_.DirSaidas + 1));
-    vpu_.VpuEscribeByte(n("I", io_.DirEntradas), io_.EntradasDixitais[1]);
-    vpu_.VpuEscribeByte(n("I", io_.DirEntradas + 1), io_.EntradasDixitais[2]);
-    vpu_.VpuEscribeByte(n("I", io_.DirEntradas + 2), io_.EntradasDixitais[3]);
+    // The numbers are computed wide: an address may be any integer.
+    const auto n = [](const char *prefix, int64_t number) { return QLatin1String(prefix) + QString::number(number); };
+    const int64_t ds = io_.DirSaidas;
+    const int64_t de = io_.DirEntradas;
+    io_.SaidasDixitais[1] = vpu_.VpuLeeByte(n("Q", ds));
+    io_.SaidasDixitais[2] = vpu_.VpuLeeByte(n("Q", ds + 1));
+    vpu_.VpuEscribeByte(n("I", de), io_.EntradasDixitais[1]);
+    vpu_.VpuEscribeByte(n("I", de + 1), io_.EntradasDixitais[2]);
+    vpu_.VpuEscribeByte(n("I", de + 2), io_.EntradasDixitais[3]);
     io_.SaidasAnaloxicas[1] = uint8_t(vpu_.VpuLeeWord(n("QW", io_.DirSaidasAna)) >> 8);
     io_.SaidasAnaloxicas[2] = uint8_t(vpu_.VpuLeeWord(n("QW", io_.DirSaidasAna)) & 0xff);
     for (int k = 0; k < 3; ++k)
-        vpu_.VpuEscribeWord(n("IW", io_.DirEntradasAna + k),
+        vpu_.VpuEscribeWord(n("IW", int64_t(io_.DirEntradasAna) + k),
                             uint16_t(io_.EntradasAnaloxicas[1 + 2 * k] * 256 + io_.EntradasAnaloxicas[2 + 2 * k]));
 }

@@ -232,6 +232,45 @@ private Q_SLOTS:
         QVERIFY(informes.isEmpty());
     }
 
+    // Addresses at the ends of the integer range (a settings file can hold any number): the
+    // tick computes every position without overflow, reaches nothing outside the image,
+    // the frame or the reply, and the outputs it cannot find keep their bytes (VisualPLC:
+    // a name that does not exist reads as 0).
+    void addressesAtTheEndsOfTheRange_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<int>("dir");
+        for (int dir : {INT32_MAX, INT32_MIN}) {
+            const QByteArray n = dir > 0 ? " max" : " min";
+            QTest::newRow("Schneider" + n) << int(drvSchneider) << dir;
+            QTest::newRow("LOGO!" + n) << int(drvLogo) << dir;
+            QTest::newRow("S7-300" + n) << int(drvS7_300) << dir;
+            QTest::newRow("Schneider M221" + n) << int(drvSchneiderM221) << dir;
+            QTest::newRow("VisualPLC" + n) << int(drvVisualPLC) << dir;
+        }
+    }
+    void addressesAtTheEndsOfTheRange()
+    {
+        QFETCH(int, familia);
+        QFETCH(int, dir);
+        Banco b(familia);
+        QString why;
+        Enderezos e{dir, 2, dir, 2, dir, 2, dir, true};
+        QVERIFY2(b.arrancaEConecta(&why, e), qPrintable(why));
+        // A reply held from an earlier read, so that the Schneider tick distributes.
+        b.io.RespostaSchneider = patron(17, 3);
+        ImaxeES esperada = b.io;
+        if (familia == drvVisualPLC) {
+            esperada.SaidasDixitais[1] = esperada.SaidasDixitais[2] = 0;
+            esperada.SaidasAnaloxicas[1] = esperada.SaidasAnaloxicas[2] = 0;
+        }
+        b.tick(b.planta->ticks());
+        QCOMPARE(arrays(b.io).toHex(), arrays(esperada).toHex());
+        for (int i = 13; i <= 32; ++i)
+            QCOMPARE(b.io.TramaSchneider[i], esperada.TramaSchneider[i]);
+        QVERIFY(b.informes.isEmpty());
+    }
+
     // No family configured, or a code above 7, with the timer on: the ticks send nothing
     // to any of the peers that are there, read nothing, and change nothing.
     void noFamilyDoesNothing_data()

@@ -178,9 +178,11 @@ void EnlacePLC::tickOmron()
     // ones, after the PLC hung for a while and then answered everything at once) are taken
     // too, in arrival order: taking one a tick would keep the image that many ticks behind
     // the PLC for good. The count is bounded, so that a flood cannot hold the tick.
-    if (Fins::recibeResposta(io_, ClienteUDP, Fins::EsperaRespostaMs) > 0)
-        for (int i = 0; i < MaxRespostasAtrasadas && Fins::recibeResposta(io_, ClienteUDP, 0) > 0; ++i) {
-        }
+    if (Fins::recibeResposta(io_, ClienteUDP, Fins::EsperaRespostaMs) <= 0)
+        return;
+    for (int i = 0; i < MaxRespostasAtrasadas; ++i)
+        if (Fins::recibeResposta(io_, ClienteUDP, 0) <= 0)
+            break;
 }
 
 void EnlacePLC::tickSchneider()

@@ -7,7 +7,8 @@
 //   Codesys         registers 0-9 both ways (input registers read, holding registers written)
 //   Schneider       the 33-byte register frame (input bytes at DirEntradas-4 and -5, analog
 //                   bytes from 2*DirEntradasAna-5), the 64-coil reply (output bytes from
-//                   coil byte DirSaidas, analog bytes from coil byte DirSaidasAna+2 swapped)
+//                   coil byte DirSaidas, analog bytes from coil byte DirSaidasAna+2, each
+//                   pair swapped)
 //   Schneider M221  24 coils and 3 registers written, 16 coils and 2 registers read
 //   Omron           work words written (byte 2 high, byte 1 low; then 0, byte 3), CIO words
 //                   read (the low bytes of two words; two analog words high byte first)
@@ -18,7 +19,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QUdpSocket>
 
 #include <algorithm>
 #include <memory>

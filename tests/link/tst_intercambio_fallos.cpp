@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include "configuracion.h"
 #include "ficheiroini.h"

@@ -87,6 +87,9 @@ void ClienteUDP::SendBuffer(const QString &host, uint16_t port, const QByteArray
     const qint64 sent = socket_->writeDatagram(datagram, QHostAddress(a), port);
     if (sent != datagram.size()) {
         lastError_ = socket_->errorString();
+        // Qt keeps the failed write's error and closes the socket at its next wait, taking
+        // that error for one of the wait; a socket bound afresh at the next use is cleaner.
+        socket_.reset();
         throw ErroClienteUDP(where + QStringLiteral(": ") + lastError_);
     }
 }
@@ -100,6 +103,11 @@ int ClienteUDP::ReceiveBuffer(uint8_t *dest, int max, int timeoutMs)
     while (!socket_->hasPendingDatagrams()) {
         const qint64 left = deadline.remainingTime();
         if (left <= 0 || !socket_->waitForReadyRead(int(left))) {
+            if (!isBound()) { // the wait failed and Qt closed the socket
+                lastError_ = socket_->errorString();
+                socket_.reset();
+                return 0;
+            }
             if (socket_->hasPendingDatagrams())
                 break;
             if (deadline.hasExpired() || socket_->error() != QAbstractSocket::SocketTimeoutError)

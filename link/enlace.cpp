@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 #include "fins.h"
 #include "mensaxes.h"
@@ -15,6 +16,8 @@ constexpr int AreaEntradas = 0x81;  // 129
 constexpr int AreaSaidas = 0x82;    // 130
 constexpr int AreaDB = 0x84;        // 132, the LOGO!'s V memory
 constexpr int InicioSaidasAnaLogo = 1072;
+// Late Omron replies taken in one tick besides the one waited for.
+constexpr int MaxRespostasAtrasadas = 64;
 
 // A count from the open window, kept within the image's 11 bytes.
 int dentroDaImaxe(int32_t count) { return std::clamp<int32_t>(count, 0, ImaxeES::MaxBytes); }
@@ -96,8 +99,8 @@ int EnlacePLC::conectaS7()
         return -1;
     const int r = daveConnectPLC(io_.ConexionS7);
     // Connecting may take the dialog's 5 s; each request of the exchange then waits at most
-    // 100 ms, so a PLC that stops answering never holds the interface longer in one tick
-    // (after a failure the connection is marked broken and later calls fail at once).
+    // 80 ms, so a PLC that stops answering never holds the interface longer than 100 ms in
+    // one tick (after a failure the connection is marked broken and later calls fail at once).
     if (r == 0)
         daveSetTimeout(io_.InterfaceS7, EsperaPeticionS7Us);
     return r;
@@ -149,33 +152,51 @@ void EnlacePLC::tickCodesys()
 void EnlacePLC::tickOmron()
 {
     try {
+        bool enviada = true;
         switch (io_.FaseOmron) {
         case 0: Fins::OmronEscribeEntradasDixitais(io_, ClienteUDP); break;
         case 1: Fins::OmronLeeSaidasDixitais(io_, ClienteUDP); break;
         case 2:
-            if (io_.UsaAnaloxicas)
+            enviada = io_.UsaAnaloxicas;
+            if (enviada)
                 Fins::OmronEscribeEntradasAnaloxicas(io_, ClienteUDP);
             break;
         default: Fins::OmronLeeSaidasAnaloxicas(io_, ClienteUDP); break;
         }
         io_.FaseOmron = uint8_t((io_.FaseOmron + 1) % 4);
-        ligazonBoa();
+        // Only a datagram that went out shows the link works again; a phase that sends
+        // nothing (no analog inputs) must not end a lasting fault, or it would be reported
+        // again at every cycle.
+        if (enviada)
+            ligazonBoa();
     } catch (const ErroClienteUDP &e) {
         io_.FaseOmron = uint8_t((io_.FaseOmron + 1) % 4);
         falloDuradeiro(QCoreApplication::translate("EnlacePLC", "Error de comunicación con el PLC Omron en %1:\n%2")
                            .arg(io_.IPPLC, e.mensaxe()));
     }
-    // At most one reply per tick, in arrival order.
-    Fins::recibeResposta(io_, ClienteUDP, Fins::EsperaRespostaMs);
+    // One reply is waited for, at most 10 ms. Replies already waiting besides it (late
+    // ones, after the PLC hung for a while and then answered everything at once) are taken
+    // too, in arrival order: taking one a tick would keep the image that many ticks behind
+    // the PLC for good. The count is bounded, so that a flood cannot hold the tick.
+    if (Fins::recibeResposta(io_, ClienteUDP, Fins::EsperaRespostaMs) <= 0)
+        return;
+    for (int i = 0; i < MaxRespostasAtrasadas; ++i)
+        if (Fins::recibeResposta(io_, ClienteUDP, 0) <= 0)
+            break;
 }
 
 void EnlacePLC::tickSchneider()
 {
-    // Inputs into the frame; positions outside the 33 bytes are skipped.
-    io_.TramaSchneider.set(io_.DirEntradas - 4, io_.EntradasDixitais[1]);
-    io_.TramaSchneider.set(io_.DirEntradas - 5, io_.EntradasDixitais[2]);
+    // Inputs into the frame; positions outside the 33 bytes are skipped. Positions are
+    // computed wide, since an address may be any integer a settings file held.
+    const auto trama = [this](int64_t pos, uint8_t v) {
+        if (pos >= 0 && pos <= 32)
+            io_.TramaSchneider.set(int(pos), v);
+    };
+    trama(int64_t(io_.DirEntradas) - 4, io_.EntradasDixitais[1]);
+    trama(int64_t(io_.DirEntradas) - 5, io_.EntradasDixitais[2]);
     for (int i = 0; i < 4; ++i)
-        io_.TramaSchneider.set(2 * io_.DirEntradasAna - 5 + i, io_.EntradasAnaloxicas[1 + i]);
+        trama(2 * int64_t(io_.DirEntradasAna) - 5 + i, io_.EntradasAnaloxicas[1 + i]);
 
     if (ModbusTCP::EscribeEntradasSchneider(io_, ClienteTCP1))
         ModbusTCP::LeeSalidasSchneider(io_, ClienteTCP2);
@@ -185,16 +206,18 @@ void EnlacePLC::tickSchneider()
     const QByteArray &r = io_.RespostaSchneider;
     if (r.isEmpty())
         return;
-    const auto at = [&r](int pos, uint8_t &dest) {
+    const auto at = [&r](int64_t pos, uint8_t &dest) {
         if (pos >= 0 && pos < r.size())
-            dest = uint8_t(r[pos]);
+            dest = uint8_t(r[qsizetype(pos)]);
     };
-    at(io_.DirSaidas + 9, io_.SaidasDixitais[1]);
-    at(io_.DirSaidas + 10, io_.SaidasDixitais[2]);
-    at(io_.DirSaidasAna + 12, io_.SaidasAnaloxicas[1]);
-    at(io_.DirSaidasAna + 11, io_.SaidasAnaloxicas[2]);
-    at(io_.DirSaidasAna + 14, io_.SaidasAnaloxicas[3]);
-    at(io_.DirSaidasAna + 13, io_.SaidasAnaloxicas[4]);
+    const int64_t ds = io_.DirSaidas;
+    const int64_t dsa = io_.DirSaidasAna;
+    at(ds + 9, io_.SaidasDixitais[1]);
+    at(ds + 10, io_.SaidasDixitais[2]);
+    at(dsa + 12, io_.SaidasAnaloxicas[1]);
+    at(dsa + 11, io_.SaidasAnaloxicas[2]);
+    at(dsa + 14, io_.SaidasAnaloxicas[3]);
+    at(dsa + 13, io_.SaidasAnaloxicas[4]);
 }
 
 void EnlacePLC::tickM221()
@@ -223,22 +246,28 @@ void EnlacePLC::tickLogo()
     daveWriteBytes(dc, AreaDB, 0, io_.DirEntradas, dentroDaImaxe(io_.NumEntradas), io_.EntradasDixitais.data());
     daveWriteBytes(dc, AreaDB, 0, io_.DirEntradasAna, dentroDaImaxe(io_.NumEntradasAna), io_.EntradasAnaloxicas.data());
     daveReadBytes(dc, AreaSaidas, 0, io_.DirSaidas, dentroDaImaxe(io_.NumSaidas), io_.SaidasDixitais.data());
-    daveReadBytes(dc, AreaDB, 0, InicioSaidasAnaLogo + io_.DirSaidasAna, 4, io_.SaidasAnaloxicas.data());
+    // A start beyond any address there can be is not asked for.
+    const int64_t inicio = int64_t(InicioSaidasAnaLogo) + io_.DirSaidasAna;
+    if (inicio <= std::numeric_limits<int>::max())
+        daveReadBytes(dc, AreaDB, 0, int(inicio), 4, io_.SaidasAnaloxicas.data());
 }
 
 void EnlacePLC::tickVisualPLC()
 {
     // Names are a prefix and a decimal number. Every access is checked by the link: a name
     // that does not exist, or an emulator that is not there, reads 0 and takes no write.
-    const auto n = [](const char *prefix, int32_t number) { return QLatin1String(prefix) + QString::number(number); };
-    io_.SaidasDixitais[1] = vpu_.VpuLeeByte(n("Q", io_.DirSaidas));
-    io_.SaidasDixitais[2] = vpu_.VpuLeeByte(n("Q", io_.DirSaidas + 1));
-    vpu_.VpuEscribeByte(n("I", io_.DirEntradas), io_.EntradasDixitais[1]);
-    vpu_.VpuEscribeByte(n("I", io_.DirEntradas + 1), io_.EntradasDixitais[2]);
-    vpu_.VpuEscribeByte(n("I", io_.DirEntradas + 2), io_.EntradasDixitais[3]);
+    // The numbers are computed wide: an address may be any integer.
+    const auto n = [](const char *prefix, int64_t number) { return QLatin1String(prefix) + QString::number(number); };
+    const int64_t ds = io_.DirSaidas;
+    const int64_t de = io_.DirEntradas;
+    io_.SaidasDixitais[1] = vpu_.VpuLeeByte(n("Q", ds));
+    io_.SaidasDixitais[2] = vpu_.VpuLeeByte(n("Q", ds + 1));
+    vpu_.VpuEscribeByte(n("I", de), io_.EntradasDixitais[1]);
+    vpu_.VpuEscribeByte(n("I", de + 1), io_.EntradasDixitais[2]);
+    vpu_.VpuEscribeByte(n("I", de + 2), io_.EntradasDixitais[3]);
     io_.SaidasAnaloxicas[1] = uint8_t(vpu_.VpuLeeWord(n("QW", io_.DirSaidasAna)) >> 8);
     io_.SaidasAnaloxicas[2] = uint8_t(vpu_.VpuLeeWord(n("QW", io_.DirSaidasAna)) & 0xff);
     for (int k = 0; k < 3; ++k)
-        vpu_.VpuEscribeWord(n("IW", io_.DirEntradasAna + k),
+        vpu_.VpuEscribeWord(n("IW", int64_t(io_.DirEntradasAna) + k),
                             uint16_t(io_.EntradasAnaloxicas[1 + 2 * k] * 256 + io_.EntradasAnaloxicas[2 + 2 * k]));
 }

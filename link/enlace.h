@@ -19,8 +19,9 @@ class EnlacePLC : public ConectorPLC {
 public:
     // How long the dialog's Modbus connect may wait for each client.
     static constexpr int EsperaConexionModbusMs = 3000;
-    // How long one S7 request of the exchange may wait, once connected.
-    static constexpr int EsperaPeticionS7Us = 100000;
+    // How long one S7 request of the exchange may wait, once connected: as long as a Modbus
+    // read, so that a tick with a PLC that stops answering stays within 100 ms as a whole.
+    static constexpr int EsperaPeticionS7Us = 80000;
 
     EnlacePLC(ImaxeES &io, VarVpuD &vpu);
     ~EnlacePLC() override;

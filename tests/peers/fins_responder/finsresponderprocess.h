@@ -10,21 +10,24 @@
 
 #include "qboxtest.h"
 
+#include <signal.h>
+
 class FinsResponderProcess {
 public:
     ~FinsResponderProcess() { stop(); }
 
     static QString program() { return qboxtest::peersBinDir() + QStringLiteral("/fins_responder/fins_responder"); }
 
-    // Starts the responder on a port the system picks; false with `error` set on failure.
-    bool start(QString *error)
+    // Starts the responder on `port` (0: one the system picks; a restarted responder takes
+    // the port of its predecessor); false with `error` set on failure.
+    bool start(QString *error, quint16 port = 0)
     {
         if (!QFileInfo::exists(program())) {
             *error = QStringLiteral("responder not built: ") + program();
             return false;
         }
         proc_.setProgram(program());
-        proc_.setArguments({QStringLiteral("0")});
+        proc_.setArguments({QString::number(port)});
         proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc_.start();
         if (!proc_.waitForStarted(5000)) {
@@ -34,6 +37,7 @@ public:
         const QString first = readLine();
         const QStringList parts = first.split(QLatin1Char(' '));
         bool ok = false;
+        port_ = 0;
         if (parts.size() == 2 && parts[0] == QLatin1String("port"))
             port_ = quint16(parts[1].toUInt(&ok));
         if (!ok || port_ == 0) {
@@ -80,10 +84,20 @@ public:
         return parts.value(0) == QLatin1String("served") ? parts.value(1).toInt() : -1;
     }
 
+    // Holds the responder's process, as a controller that hangs: it answers nothing and what
+    // arrives waits in its socket; or lets it run on, answering what waited. False when it
+    // does not run.
+    bool suspend(bool on)
+    {
+        const qint64 pid = proc_.processId();
+        return proc_.state() == QProcess::Running && pid > 0 && ::kill(pid_t(pid), on ? SIGSTOP : SIGCONT) == 0;
+    }
+
     void stop()
     {
         if (proc_.state() == QProcess::NotRunning)
             return;
+        suspend(false);
         proc_.write("quit\n");
         proc_.closeWriteChannel();
         if (!proc_.waitForFinished(3000)) {

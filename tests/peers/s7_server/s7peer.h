@@ -63,6 +63,8 @@ public:
     }
     // Stops the server: every client is dropped and nothing listens any more.
     bool stopServer() { return !command(QStringLiteral("stop")).isNull(); }
+    // Starts it again on the same port, with the memory it had.
+    bool startServer() { return !command(QStringLiteral("start")).isNull(); }
 
     void quit()
     {

@@ -8,6 +8,7 @@
 //   lock <area> | unlock <area>   -> "ok" (a locked area keeps the server's worker waiting)
 //   clients                       -> "ok <connected clients>"
 //   stop                          -> "ok" (stops the server, drops every client)
+//   start                         -> "ok" (listens again on the same port, memory kept)
 //   quit                          -> exits
 // <area> is PE, PA or DB<n>. Anything wrong gives "err <reason>".
 const net = require('net');
@@ -63,6 +64,7 @@ function handle(line) {
   const cmd = w[0];
   if (cmd === 'quit') { server.Stop(); process.exit(0); }
   if (cmd === 'stop') { server.Stop(); return 'ok'; }
+  if (cmd === 'start') return server.StartTo('127.0.0.1') !== false ? 'ok' : 'err cannot listen';
   if (cmd === 'clients') return 'ok ' + server.ClientsCount();
   const a = areaOf(w[1]);
   if (!a) return 'err unknown area';

@@ -360,36 +360,25 @@ void PlantWindow::PonMarcaPLC()
 
 // ---------------------------------------------------------------- lock, caption
 
-void PlantWindow::DesactivaComponentes()
-{
-    for (int i = 1; i <= def_.lidas.size(); ++i)
-        if (QComboBox *c = Cmb_E(i))
-            c->setEnabled(false);
-    for (int i = 1; i <= def_.producidas.size(); ++i)
-        if (QComboBox *c = Cmb_S(i))
-            c->setEnabled(false);
-    for (const PlantDefinition::Clave &k : def_.claves)
-        if (QWidget *w = control(k.control))
-            w->setEnabled(false);
-    BloqueaExtra(true);
-    MnuDesconectar->setEnabled(true);
-    MnuConectar->setEnabled(false);
-}
+void PlantWindow::DesactivaComponentes() { bloqueaConfiguracion(true); }
 
-void PlantWindow::ActivaComponentes()
+void PlantWindow::ActivaComponentes() { bloqueaConfiguracion(false); }
+
+// Locked while connected: the assignment, the addresses and the window's own parameters.
+void PlantWindow::bloqueaConfiguracion(bool bloqueado)
 {
     for (int i = 1; i <= def_.lidas.size(); ++i)
         if (QComboBox *c = Cmb_E(i))
-            c->setEnabled(true);
+            c->setEnabled(!bloqueado);
     for (int i = 1; i <= def_.producidas.size(); ++i)
         if (QComboBox *c = Cmb_S(i))
-            c->setEnabled(true);
+            c->setEnabled(!bloqueado);
     for (const PlantDefinition::Clave &k : def_.claves)
         if (QWidget *w = control(k.control))
-            w->setEnabled(true);
-    BloqueaExtra(false);
-    MnuDesconectar->setEnabled(false);
-    MnuConectar->setEnabled(true);
+            w->setEnabled(!bloqueado);
+    BloqueaExtra(bloqueado);
+    MnuDesconectar->setEnabled(bloqueado);
+    MnuConectar->setEnabled(!bloqueado);
 }
 
 void PlantWindow::PonCaption()

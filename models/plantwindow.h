@@ -271,6 +271,7 @@ private:
     uint8_t leByteSaida(int k) const;
     void escribeByteEntrada(int k, uint8_t v);
     QWidget *control(const char *nome) const;
+    void bloqueaConfiguracion(bool bloqueado);
     QComboBox *comboSinal(QVector<QPointer<QComboBox>> &cache, const char *prefixo, int i) const;
 
     PlantDefinition def_;

@@ -428,9 +428,11 @@ void Tfrm_configuracion::EscribeIni()
     ini.garda(this);
 }
 
-void Tfrm_configuracion::Btn_CancelarClick()
+void Tfrm_configuracion::Btn_CancelarClick() { reject(); }
+
+void Tfrm_configuracion::done(int r)
 {
     Timer1->stop();
     restauraCursor();
-    reject();
+    QDialog::done(r);
 }

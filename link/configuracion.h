@@ -61,6 +61,9 @@ protected:
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    // However the dialog closes (its buttons, Escape, a success), a pending Omron probe
+    // ends with it and the normal cursor returns.
+    void done(int r) override;
 
 private:
     bool procesatecla(QLineEdit *field, int key, const QString &text);

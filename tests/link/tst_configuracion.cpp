@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "configuracion.h"
@@ -343,6 +344,44 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), message ? 1 : 0);
         if (!connected && !message) // the dialog waits on: the status stays
             QCOMPARE(f.status(), QStringLiteral("Conectando con 127.0.0.1 ..."));
+    }
+
+    void pendingOmronProbeEndsWithTheDialog_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
+        QTest::newRow("Cancelar") << "cancel" << int(QDialog::Rejected);
+        QTest::newRow("Modbus connect meanwhile") << "modbus" << int(QDialog::Accepted);
+    }
+    void pendingOmronProbeEndsWithTheDialog()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        Fixture f;
+        f.link.omronReply = QByteArray::fromHex("c00002000001000000ff05010000");
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.list()->setCurrentIndex(drvOmron);
+        f.address("127", "0", "0", "1");
+        f.dlg.Btn_AceptarClick();
+        QVERIFY(f.dlg.Timer1->isActive());
+        QVERIFY(QApplication::overrideCursor());
+        if (how == QLatin1String("escape")) {
+            QTest::keyClick(f.edit("IP4"), Qt::Key_Escape);
+        } else if (how == QLatin1String("cancel")) {
+            QTest::mouseClick(f.dlg.findChild<QPushButton *>(QStringLiteral("Btn_Cancelar")), Qt::LeftButton);
+        } else {
+            f.list()->setCurrentIndex(drvCodesys);
+            f.dlg.Btn_AceptarClick();
+        }
+        QVERIFY(!f.dlg.isVisible());
+        QCOMPARE(f.dlg.result(), result);
+        // The probe's outcome no longer comes: a closed dialog neither connects nor reports.
+        QVERIFY(!f.dlg.Timer1->isActive());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(f.io.PLCConectado, result == int(QDialog::Accepted));
+        QVERIFY(shown.isEmpty());
     }
 };
 

@@ -112,8 +112,9 @@ Tfrm_configuracion::Tfrm_configuracion(QWidget *owner, ImaxeES &io, ConectorPLC 
     for (QLineEdit *e : {IP1, IP2, IP3})
         connect(e, &QLineEdit::textChanged, this, [this, e](const QString &t) {
             if (t.size() >= 3) {
+                const bool typed = e->hasFocus();
                 salta(e, true);
-                saltoAutomatico_ = true;
+                saltoA_ = typed ? qobject_cast<QLineEdit *>(focusWidget()) : nullptr;
             }
         });
 
@@ -259,8 +260,8 @@ bool Tfrm_configuracion::procesatecla(QLineEdit *field, int key, const QString &
     // Returns true when the key is swallowed.
     // The dot that follows a complete octet belongs to the field just left: it is swallowed
     // where the automatic move put the caret, so "192.168.1.1" fills the four fields in turn.
-    const bool afterJump = saltoAutomatico_ && field->text().isEmpty();
-    saltoAutomatico_ = false;
+    const bool afterJump = saltoA_ == field && field->text().isEmpty();
+    saltoA_ = nullptr;
     if (text == QLatin1String(".") && afterJump)
         return true;
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {

@@ -79,7 +79,7 @@ private:
     ConectorPLC &link_;
     std::function<void()> leeIni_;
     bool cursorEspera_ = false;
-    bool saltoAutomatico_ = false; // the focus just moved on after three digits
+    QLineEdit *saltoA_ = nullptr; // the field the focus just moved on to after three typed digits
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Lbl_Conexion;
     QComboBox *RG_Fabricante;

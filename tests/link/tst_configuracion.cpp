@@ -138,6 +138,35 @@ private Q_SLOTS:
         QCOMPARE(f.edit("Ed_Porto")->text(), QStringLiteral("502"));
     }
 
+    // The dot swallowed after a complete octet belongs to the field just left: typed
+    // anywhere else, "." moves on as always.
+    void dotAfterAnAutomaticMoveElsewhere_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("another field chosen") << "IP4";
+        QTest::newRow("fields filled from the link state") << "";
+    }
+    void dotAfterAnAutomaticMoveElsewhere()
+    {
+        QFETCH(QString, where);
+        Fixture f;
+        if (where.isEmpty()) {
+            f.io.IPPLC = QStringLiteral("192.168.100.");
+            f.dlg.ExtraeIP(); // three-digit octets, set while the dialog is hidden
+        }
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        if (!where.isEmpty()) {
+            f.edit("IP1")->setFocus();
+            typeKeys(QStringLiteral("192")); // moves on to IP2 by itself
+            QCOMPARE(QApplication::focusWidget(), f.edit("IP2"));
+        }
+        f.edit("IP4")->setFocus();
+        QTest::keyClick(f.edit("IP4"), Qt::Key_Period, Qt::NoModifier);
+        QCOMPARE(f.edit("IP4")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), f.edit("Ed_Porto"));
+    }
+
     void addressCheck_data()
     {
         QTest::addColumn<QStringList>("octets");

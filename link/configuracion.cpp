@@ -404,8 +404,14 @@ void Tfrm_configuracion::Conectado(bool ok)
 {
     if (ok) {
         ponEstado(tr("Conexión correcta. Listo para operar..."));
+        // The settings reach the link only through the file: one that cannot be written
+        // has been reported, and the connect goes no further.
+        if (!EscribeIni()) {
+            limpacadros();
+            restauraCursor();
+            return;
+        }
         io_.PLCConectado = true;
-        EscribeIni();
         if (leeIni_)
             leeIni_();
         restauraCursor();
@@ -418,7 +424,7 @@ void Tfrm_configuracion::Conectado(bool ok)
     QCoreApplication::processEvents();
 }
 
-void Tfrm_configuracion::EscribeIni()
+bool Tfrm_configuracion::EscribeIni()
 {
     FicheiroIni ini;
     ini.WriteString(QStringLiteral("Comunicacion"), QStringLiteral("IP"), enderezo());
@@ -426,7 +432,7 @@ void Tfrm_configuracion::EscribeIni()
     ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), RG_Fabricante->currentIndex());
     // An empty or non-numeric ID is stored as 0.
     ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("ID"), FicheiroIni::aEnteiro(Ed_ID->text(), 0));
-    ini.garda(this);
+    return ini.garda(this);
 }
 
 void Tfrm_configuracion::Btn_CancelarClick() { reject(); }

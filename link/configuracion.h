@@ -54,7 +54,7 @@ public Q_SLOTS:
     void Btn_CancelarClick();
     void Timer1Timer();
     void Conectado(bool ok);
-    void EscribeIni();
+    bool EscribeIni(); // false when the file could not be written (already reported)
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -290,6 +290,26 @@ private Q_SLOTS:
         QCOMPARE(f.file(), QByteArray("[Comunicacion]\r\nIP=192.168.001.20\r\nPorto=5020\r\nPLC=3\r\n") + stored + "\r\n");
     }
 
+    // The settings reach the link only through the file: when it cannot be written the
+    // failure is reported and the connect goes no further, instead of closing on "Conexión
+    // correcta" with the link still set up from the old settings.
+    void unwritableSettingsStopTheConnect()
+    {
+        Fixture f;
+        FicheiroIni::ponRuta(qboxtest::tempDir() + QStringLiteral("/no/such/folder/quarnelbox.ini"));
+        f.dlg.show();
+        f.list()->setCurrentIndex(drvCodesys);
+        f.address("127", "0", "0", "1");
+        f.dlg.Btn_AceptarClick();
+        QCOMPARE(f.link.calls.size(), 1); // the clients did connect
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("No se puede guardar la configuración")), qPrintable(shown[0]));
+        QCOMPARE(f.reads, 0);
+        QVERIFY(!f.io.PLCConectado);
+        QVERIFY(f.dlg.isVisible());
+        QCOMPARE(f.status(), QString());
+    }
+
     void failureStoresNothing_data()
     {
         QTest::addColumn<int>("family");

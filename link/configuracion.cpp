@@ -108,10 +108,11 @@ Tfrm_configuracion::Tfrm_configuracion(QWidget *owner, ImaxeES &io, ConectorPLC 
 
     for (QLineEdit *e : {IP1, IP2, IP3, IP4, Ed_Porto, Ed_ID})
         e->installEventFilter(this);
-    // IP1Change .. IP3Change: three digits move on to the next field.
+    // IP1Change .. IP3Change: three digits move on to the next field. Not while the dialog
+    // is hidden (the launcher filling the fields at start): it opens on the first octet.
     for (QLineEdit *e : {IP1, IP2, IP3})
         connect(e, &QLineEdit::textChanged, this, [this, e](const QString &t) {
-            if (t.size() >= 3) {
+            if (t.size() >= 3 && isVisible()) {
                 const bool typed = e->hasFocus();
                 salta(e, true);
                 saltoA_ = typed ? qobject_cast<QLineEdit *>(focusWidget()) : nullptr;

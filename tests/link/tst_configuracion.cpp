@@ -167,6 +167,25 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), f.edit("Ed_Porto"));
     }
 
+    // Filling the fields from the link state while the dialog is hidden moves no focus: the
+    // dialog opens on the first octet, whatever the stored address.
+    void opensOnTheFirstOctet_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("short octets") << "10.0.0.5";
+        QTest::newRow("three-digit octets") << "192.168.100.200";
+    }
+    void opensOnTheFirstOctet()
+    {
+        QFETCH(QString, stored);
+        Fixture f;
+        f.io.IPPLC = stored;
+        f.dlg.ExtraeIP();
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QCOMPARE(QApplication::focusWidget(), f.edit("IP1"));
+    }
+
     void addressCheck_data()
     {
         QTest::addColumn<QStringList>("octets");

@@ -108,12 +108,14 @@ Tfrm_configuracion::Tfrm_configuracion(QWidget *owner, ImaxeES &io, ConectorPLC 
 
     for (QLineEdit *e : {IP1, IP2, IP3, IP4, Ed_Porto, Ed_ID})
         e->installEventFilter(this);
-    // IP1Change .. IP3Change: three digits move on to the next field.
+    // IP1Change .. IP3Change: three digits move on to the next field. Not while the dialog
+    // is hidden (the launcher filling the fields at start): it opens on the first octet.
     for (QLineEdit *e : {IP1, IP2, IP3})
         connect(e, &QLineEdit::textChanged, this, [this, e](const QString &t) {
-            if (t.size() >= 3) {
+            if (t.size() >= 3 && isVisible()) {
+                const bool typed = e->hasFocus();
                 salta(e, true);
-                saltoAutomatico_ = true;
+                saltoA_ = typed ? qobject_cast<QLineEdit *>(focusWidget()) : nullptr;
             }
         });
 
@@ -259,8 +261,8 @@ bool Tfrm_configuracion::procesatecla(QLineEdit *field, int key, const QString &
     // Returns true when the key is swallowed.
     // The dot that follows a complete octet belongs to the field just left: it is swallowed
     // where the automatic move put the caret, so "192.168.1.1" fills the four fields in turn.
-    const bool afterJump = saltoAutomatico_ && field->text().isEmpty();
-    saltoAutomatico_ = false;
+    const bool afterJump = saltoA_ == field && field->text().isEmpty();
+    saltoA_ = nullptr;
     if (text == QLatin1String(".") && afterJump)
         return true;
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
@@ -403,8 +405,14 @@ void Tfrm_configuracion::Conectado(bool ok)
 {
     if (ok) {
         ponEstado(tr("Conexión correcta. Listo para operar..."));
+        // The settings reach the link only through the file: one that cannot be written
+        // has been reported, and the connect goes no further.
+        if (!EscribeIni()) {
+            limpacadros();
+            restauraCursor();
+            return;
+        }
         io_.PLCConectado = true;
-        EscribeIni();
         if (leeIni_)
             leeIni_();
         restauraCursor();
@@ -417,7 +425,7 @@ void Tfrm_configuracion::Conectado(bool ok)
     QCoreApplication::processEvents();
 }
 
-void Tfrm_configuracion::EscribeIni()
+bool Tfrm_configuracion::EscribeIni()
 {
     FicheiroIni ini;
     ini.WriteString(QStringLiteral("Comunicacion"), QStringLiteral("IP"), enderezo());
@@ -425,12 +433,14 @@ void Tfrm_configuracion::EscribeIni()
     ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), RG_Fabricante->currentIndex());
     // An empty or non-numeric ID is stored as 0.
     ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("ID"), FicheiroIni::aEnteiro(Ed_ID->text(), 0));
-    ini.garda(this);
+    return ini.garda(this);
 }
 
-void Tfrm_configuracion::Btn_CancelarClick()
+void Tfrm_configuracion::Btn_CancelarClick() { reject(); }
+
+void Tfrm_configuracion::done(int r)
 {
     Timer1->stop();
     restauraCursor();
-    reject();
+    QDialog::done(r);
 }

@@ -54,13 +54,16 @@ public Q_SLOTS:
     void Btn_CancelarClick();
     void Timer1Timer();
     void Conectado(bool ok);
-    void EscribeIni();
+    bool EscribeIni(); // false when the file could not be written (already reported)
 
 protected:
     void showEvent(QShowEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    // However the dialog closes (its buttons, Escape, a success), a pending Omron probe
+    // ends with it and the normal cursor returns.
+    void done(int r) override;
 
 private:
     bool procesatecla(QLineEdit *field, int key, const QString &text);
@@ -76,7 +79,7 @@ private:
     ConectorPLC &link_;
     std::function<void()> leeIni_;
     bool cursorEspera_ = false;
-    bool saltoAutomatico_ = false; // the focus just moved on after three digits
+    QLineEdit *saltoA_ = nullptr; // the field the focus just moved on to after three typed digits
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Lbl_Conexion;
     QComboBox *RG_Fabricante;

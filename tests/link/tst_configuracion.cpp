@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "configuracion.h"
@@ -137,6 +138,54 @@ private Q_SLOTS:
         QCOMPARE(f.edit("Ed_Porto")->text(), QStringLiteral("502"));
     }
 
+    // The dot swallowed after a complete octet belongs to the field just left: typed
+    // anywhere else, "." moves on as always.
+    void dotAfterAnAutomaticMoveElsewhere_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("another field chosen") << "IP4";
+        QTest::newRow("fields filled from the link state") << "";
+    }
+    void dotAfterAnAutomaticMoveElsewhere()
+    {
+        QFETCH(QString, where);
+        Fixture f;
+        if (where.isEmpty()) {
+            f.io.IPPLC = QStringLiteral("192.168.100.");
+            f.dlg.ExtraeIP(); // three-digit octets, set while the dialog is hidden
+        }
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        if (!where.isEmpty()) {
+            f.edit("IP1")->setFocus();
+            typeKeys(QStringLiteral("192")); // moves on to IP2 by itself
+            QCOMPARE(QApplication::focusWidget(), f.edit("IP2"));
+        }
+        f.edit("IP4")->setFocus();
+        QTest::keyClick(f.edit("IP4"), Qt::Key_Period, Qt::NoModifier);
+        QCOMPARE(f.edit("IP4")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), f.edit("Ed_Porto"));
+    }
+
+    // Filling the fields from the link state while the dialog is hidden moves no focus: the
+    // dialog opens on the first octet, whatever the stored address.
+    void opensOnTheFirstOctet_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("short octets") << "10.0.0.5";
+        QTest::newRow("three-digit octets") << "192.168.100.200";
+    }
+    void opensOnTheFirstOctet()
+    {
+        QFETCH(QString, stored);
+        Fixture f;
+        f.io.IPPLC = stored;
+        f.dlg.ExtraeIP();
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        QCOMPARE(QApplication::focusWidget(), f.edit("IP1"));
+    }
+
     void addressCheck_data()
     {
         QTest::addColumn<QStringList>("octets");
@@ -260,6 +309,26 @@ private Q_SLOTS:
         QCOMPARE(f.file(), QByteArray("[Comunicacion]\r\nIP=192.168.001.20\r\nPorto=5020\r\nPLC=3\r\n") + stored + "\r\n");
     }
 
+    // The settings reach the link only through the file: when it cannot be written the
+    // failure is reported and the connect goes no further, instead of closing on "Conexión
+    // correcta" with the link still set up from the old settings.
+    void unwritableSettingsStopTheConnect()
+    {
+        Fixture f;
+        FicheiroIni::ponRuta(qboxtest::tempDir() + QStringLiteral("/no/such/folder/quarnelbox.ini"));
+        f.dlg.show();
+        f.list()->setCurrentIndex(drvCodesys);
+        f.address("127", "0", "0", "1");
+        f.dlg.Btn_AceptarClick();
+        QCOMPARE(f.link.calls.size(), 1); // the clients did connect
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("No se puede guardar la configuración")), qPrintable(shown[0]));
+        QCOMPARE(f.reads, 0);
+        QVERIFY(!f.io.PLCConectado);
+        QVERIFY(f.dlg.isVisible());
+        QCOMPARE(f.status(), QString());
+    }
+
     void failureStoresNothing_data()
     {
         QTest::addColumn<int>("family");
@@ -343,6 +412,44 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), message ? 1 : 0);
         if (!connected && !message) // the dialog waits on: the status stays
             QCOMPARE(f.status(), QStringLiteral("Conectando con 127.0.0.1 ..."));
+    }
+
+    void pendingOmronProbeEndsWithTheDialog_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
+        QTest::newRow("Cancelar") << "cancel" << int(QDialog::Rejected);
+        QTest::newRow("Modbus connect meanwhile") << "modbus" << int(QDialog::Accepted);
+    }
+    void pendingOmronProbeEndsWithTheDialog()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        Fixture f;
+        f.link.omronReply = QByteArray::fromHex("c00002000001000000ff05010000");
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.list()->setCurrentIndex(drvOmron);
+        f.address("127", "0", "0", "1");
+        f.dlg.Btn_AceptarClick();
+        QVERIFY(f.dlg.Timer1->isActive());
+        QVERIFY(QApplication::overrideCursor());
+        if (how == QLatin1String("escape")) {
+            QTest::keyClick(f.edit("IP4"), Qt::Key_Escape);
+        } else if (how == QLatin1String("cancel")) {
+            QTest::mouseClick(f.dlg.findChild<QPushButton *>(QStringLiteral("Btn_Cancelar")), Qt::LeftButton);
+        } else {
+            f.list()->setCurrentIndex(drvCodesys);
+            f.dlg.Btn_AceptarClick();
+        }
+        QVERIFY(!f.dlg.isVisible());
+        QCOMPARE(f.dlg.result(), result);
+        // The probe's outcome no longer comes: a closed dialog neither connects nor reports.
+        QVERIFY(!f.dlg.Timer1->isActive());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(f.io.PLCConectado, result == int(QDialog::Accepted));
+        QVERIFY(shown.isEmpty());
     }
 };
 

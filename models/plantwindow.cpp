@@ -355,6 +355,7 @@ void PlantWindow::PonMarcaPLC()
             if (QComboBox *c = combo(g.prefixo, i)) {
                 c->clear();
                 c->addItems(items);
+                c->setCurrentIndex(-1); // a cleared list keeps no item chosen; Qt picks the first
             }
 }
 

@@ -474,6 +474,7 @@ private Q_SLOTS:
         {
             FicheiroIni f;
             f.WriteInteger(QStringLiteral("Proba"), QStringLiteral("SelII"), 13);
+            f.WriteInteger(QStringLiteral("Proba"), QStringLiteral("Nivel"), 16); // past the sixteen items
             QVERIFY(f.garda());
         }
         Conexion c{uint8_t(driver)};
@@ -486,6 +487,8 @@ private Q_SLOTS:
             QCOMPARE(cb->itemText(15), last);
         }
         QCOMPARE(w.Cmb_S(5)->currentIndex(), 13);
+        // An index outside the new items is ignored: the relabelled combo keeps no item chosen.
+        QCOMPARE(w.Cmb_S(6)->currentIndex(), -1);
     }
 
     // Two clicks 300 ms apart: both pulses end together, 500 ms after the first click.

@@ -360,6 +360,30 @@ private slots:
         QCOMPARE(im.io.NumEntradas, 0);
     }
 
+    // A settings file that cannot be written: the user is told, and the panel stays as it was.
+    void unwritableSettingsStopTheConnect()
+    {
+        proba::ini();
+        FicheiroIni::ponRuta(qboxtest::tempDir() + QStringLiteral("/no/such/folder/quarnelbox.ini"));
+        proba::Imaxe im;
+        EstadoPanel estado;
+        PanelProba p(im.io, estado, false, false);
+        p.FormShow();
+        p.MnuConectarClick();
+        QCOMPARE(proba::mensaxes().size(), 1);
+        QVERIFY2(proba::mensaxes().first().startsWith(QStringLiteral("No se puede guardar la configuración")),
+                 qPrintable(proba::mensaxes().first()));
+        QVERIFY(p.MnuConectar->isEnabled());
+        QVERIFY(!p.MnuDesconectar->isEnabled());
+        QVERIFY(p.Cmb(1)->isEnabled());
+        QVERIFY(!p.PanelMaqueta->isEnabled());
+        QVERIFY(!p.TimerDatos->isActive());
+        QCOMPARE(im.timer.ons, 0);
+        QCOMPARE(p.conexions, 0);
+        QCOMPARE(p.windowTitle(), QStringLiteral("Simulador"));
+        QCOMPARE(im.io.NumEntradas, 0);
+    }
+
     void connectRefusedByTheAddressCheck()
     {
         const QString path = proba::ini("[Proba]\nIB=5\nIW=4\n");

@@ -110,6 +110,8 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
     Cmb_Todos->setItemIndex(-1);
     BtnTodos = new QPushButton(PanelConfiguracion);
     BtnTodos->setObjectName(QStringLiteral("BtnTodos"));
+    // Not the dialog's default button: Enter in a spin edit or a combo must not apply Cmb_Todos.
+    BtnTodos->setAutoDefault(false);
     connect(BtnTodos, &QPushButton::clicked, this, &TrainerPanel::BtnTodosClick);
 
     for (int j = 0; j < datos_.saidas; ++j) {

@@ -183,6 +183,34 @@ private slots:
         QCOMPARE(entrada(p, 3).state, 1);
     }
 
+    // Enter in a spin edit or a combo of the shown panel clicks no button: the kinds stay.
+    void enterAppliesNoKind_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("spin edit") << QStringLiteral("SpinIB");
+        QTest::newRow("combo") << QStringLiteral("Cmb_2");
+    }
+    void enterAppliesNoKind()
+    {
+        QFETCH(QString, control);
+        proba::Imaxe im;
+        EstadoPanel estado;
+        PanelProba p(im.io, estado, false, false);
+        p.show();
+        p.Cmb_Todos->setItemIndex(2);
+        QWidget *w = p.control<QWidget>(control);
+        QVERIFY(w);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Enter);
+        for (int k = 1; k <= 10; ++k) {
+            QCOMPARE(p.Cmb(k)->currentIndex(), 0);
+            QCOMPARE(p.estado().TipoEntrada[k], 0);
+        }
+        QVERIFY(!p.BtnTodos->isDefault());
+        p.MnuSalirClick();
+    }
+
     // A stored kind the combo does not take leaves the combo as it is: no kind at the first
     // opening; text that is not a number reads as the switch.
     void storedKinds_data()

@@ -67,8 +67,8 @@ Tfrm_simulador::Tfrm_simulador(QWidget *owner, ImaxeES &io) : TrainerPanel(owner
         bit->setFixedWidth(20);
         bit->setAlignment(Qt::AlignHCenter);
     }
-    etiqueta(m, QStringLiteral("LB1"), 184, 5);
-    etiqueta(m, QStringLiteral("LB2"), 408, 5);
+    etiqueta(m, QStringLiteral("LB1"), 184, 7);
+    etiqueta(m, QStringLiteral("LB2"), 408, 7);
 
     // The PLC with its indicators; wires drawn over it.
     imaxe(m, QStringLiteral("Image1"), QStringLiteral(":/pictures/plc/s7_1200.svg"), QRect(120, 180, 347, 315));

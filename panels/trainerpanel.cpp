@@ -110,6 +110,8 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
     Cmb_Todos->setItemIndex(-1);
     BtnTodos = new QPushButton(PanelConfiguracion);
     BtnTodos->setObjectName(QStringLiteral("BtnTodos"));
+    // Not the dialog's default button: Enter in a spin edit or a combo must not apply Cmb_Todos.
+    BtnTodos->setAutoDefault(false);
     connect(BtnTodos, &QPushButton::clicked, this, &TrainerPanel::BtnTodosClick);
 
     for (int j = 0; j < datos_.saidas; ++j) {
@@ -344,14 +346,14 @@ void TrainerPanel::LeeIni()
         qbox::setSpinValue(*s, ini.ReadInteger(datos_.seccion, s->objectName().mid(4), 0));
 }
 
-void TrainerPanel::EscribeIni()
+bool TrainerPanel::EscribeIni()
 {
     FicheiroIni ini;
     for (int k = 1; k <= datos_.entradas; ++k)
         ini.WriteInteger(datos_.seccion, QStringLiteral("I%1").arg(k - 1 + datos_.primeiraClave), cmb_[k - 1]->currentIndex());
     for (QSpinBox *s : spins_)
         ini.WriteInteger(datos_.seccion, s->objectName().mid(4), s->value());
-    ini.garda(isVisible() ? this : parentWidget());
+    return ini.garda(isVisible() ? this : parentWidget());
 }
 
 // ---------------------------------------------------------------- inputs
@@ -469,7 +471,9 @@ void TrainerPanel::MnuConectarClick()
         Mensaxes::mostra(this, erro);
         return;
     }
-    EscribeIni();
+    // A settings file that cannot be written is reported, and the connect goes no further.
+    if (!EscribeIni())
+        return;
     DesactivaComponentes();
     PanelMaqueta->setEnabled(true);
     escribeImaxe();

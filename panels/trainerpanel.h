@@ -129,7 +129,8 @@ public Q_SLOTS:
     void FormShow();
     void FormDestroy();
     void LeeIni();
-    void EscribeIni();
+    // False when the file could not be written (the user has been told).
+    bool EscribeIni();
     // The handlers of Cmb_<k> and ImagePul<k>, for input k = 1 .. N.
     void CmbChange(int k);
     void ImagePulClick(int k);

@@ -84,6 +84,41 @@ private slots:
         QCOMPARE(w->geometry(), place);
     }
 
+    // The captions where the layout puts them; a left of -1 is free.
+    void labelPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("LB1") << "LB1" << 184 << 7;
+        QTest::newRow("LB2") << "LB2" << 408 << 7;
+        QTest::newRow("LB3") << "LB3" << 329 << 635;
+        QTest::newRow("LB4") << "LB4" << 453 << 635;
+        QTest::newRow("Label40") << "Label40" << 48 << 519;
+        QTest::newRow("Label41") << "Label41" << -1 << 160;
+        QTest::newRow("Label42") << "Label42" << -1 << 423;
+        QTest::newRow("Label1") << "Label1" << 16 << 31;
+        QTest::newRow("Label2") << "Label2" << 34 << 563;
+        QTest::newRow("Label3") << "Label3" << 34 << 616;
+        QTest::newRow("Label4") << "Label4" << 34 << 659;
+        QTest::newRow("LB10") << "LB10" << 34 << -1;
+        QTest::newRow("LB23") << "LB23" << 34 << -1;
+    }
+    void labelPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        proba::Imaxe im;
+        Tfrm_simulador p(nullptr, im.io);
+        QLabel *l = p.control<QLabel>(name);
+        QVERIFY2(l, qPrintable(name));
+        if (left >= 0)
+            QCOMPARE(l->x(), left);
+        if (top >= 0)
+            QCOMPARE(l->y(), top);
+    }
+
     void namedControls()
     {
         proba::Imaxe im;

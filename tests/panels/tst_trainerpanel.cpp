@@ -183,6 +183,34 @@ private slots:
         QCOMPARE(entrada(p, 3).state, 1);
     }
 
+    // Enter in a spin edit or a combo of the shown panel clicks no button: the kinds stay.
+    void enterAppliesNoKind_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("spin edit") << QStringLiteral("SpinIB");
+        QTest::newRow("combo") << QStringLiteral("Cmb_2");
+    }
+    void enterAppliesNoKind()
+    {
+        QFETCH(QString, control);
+        proba::Imaxe im;
+        EstadoPanel estado;
+        PanelProba p(im.io, estado, false, false);
+        p.show();
+        p.Cmb_Todos->setItemIndex(2);
+        QWidget *w = p.control<QWidget>(control);
+        QVERIFY(w);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Enter);
+        for (int k = 1; k <= 10; ++k) {
+            QCOMPARE(p.Cmb(k)->currentIndex(), 0);
+            QCOMPARE(p.estado().TipoEntrada[k], 0);
+        }
+        QVERIFY(!p.BtnTodos->isDefault());
+        p.MnuSalirClick();
+    }
+
     // A stored kind the combo does not take leaves the combo as it is: no kind at the first
     // opening; text that is not a number reads as the switch.
     void storedKinds_data()
@@ -357,6 +385,30 @@ private slots:
         QCOMPARE(im.timer.ons, 0);
         QCOMPARE(p.windowTitle(), QStringLiteral("Simulador"));
         QCOMPARE(qboxtest::imaxe(im.io), image);
+        QCOMPARE(im.io.NumEntradas, 0);
+    }
+
+    // A settings file that cannot be written: the user is told, and the panel stays as it was.
+    void unwritableSettingsStopTheConnect()
+    {
+        proba::ini();
+        FicheiroIni::ponRuta(qboxtest::tempDir() + QStringLiteral("/no/such/folder/quarnelbox.ini"));
+        proba::Imaxe im;
+        EstadoPanel estado;
+        PanelProba p(im.io, estado, false, false);
+        p.FormShow();
+        p.MnuConectarClick();
+        QCOMPARE(proba::mensaxes().size(), 1);
+        QVERIFY2(proba::mensaxes().first().startsWith(QStringLiteral("No se puede guardar la configuración")),
+                 qPrintable(proba::mensaxes().first()));
+        QVERIFY(p.MnuConectar->isEnabled());
+        QVERIFY(!p.MnuDesconectar->isEnabled());
+        QVERIFY(p.Cmb(1)->isEnabled());
+        QVERIFY(!p.PanelMaqueta->isEnabled());
+        QVERIFY(!p.TimerDatos->isActive());
+        QCOMPARE(im.timer.ons, 0);
+        QCOMPARE(p.conexions, 0);
+        QCOMPARE(p.windowTitle(), QStringLiteral("Simulador"));
         QCOMPARE(im.io.NumEntradas, 0);
     }
 

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
@@ -45,6 +46,14 @@ void TImage::paintEvent(QPaintEvent *)
 
 void TImage::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    const bool dobre = std::exchange(dobreClic_, false);
+    if (e->button() == Qt::LeftButton && !dobre && rect().contains(e->position().toPoint()))
         Q_EMIT clicked();
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        dobreClic_ = true;
+    QWidget::mouseDoubleClickEvent(e);
 }

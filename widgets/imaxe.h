@@ -1,7 +1,8 @@
 #pragma once
 // A picture on a window: an SVG file stretched over the widget, or an entry of an image list
 // drawn at its own size. Clicks are reported (the input pictures, the mushroom); a disabled
-// picture, or one inside a disabled panel, gets none.
+// picture, or one inside a disabled panel, gets none. A double click is one click, as on the
+// windows the program was designed on: its second press does not click again.
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -31,10 +32,12 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
     QString file_;
     const qbox::ImageList *list_ = nullptr;
     int picture_ = -1;
+    bool dobreClic_ = false; // the press under way is the second of a double click
     mutable QPixmap pixmap_; // a file's picture is drawn once per size and kept
 };

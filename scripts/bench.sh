@@ -5,7 +5,7 @@ source "$(dirname "$0")/common.sh"
 bash "$root/scripts/setup.sh"
 configure_and_build "$root/build/bench" -DCMAKE_BUILD_TYPE=Release
 for b in "$root"/build/bench/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   QT_QPA_PLATFORM=offscreen "$b"
 done

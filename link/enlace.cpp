@@ -195,7 +195,9 @@ void EnlacePLC::tickSchneider()
     };
     trama(int64_t(io_.DirEntradas) - 4, io_.EntradasDixitais[1]);
     trama(int64_t(io_.DirEntradas) - 5, io_.EntradasDixitais[2]);
-    for (int i = 0; i < 4; ++i)
+    // Analog inputs only from a window that has them: the addresses an earlier window left
+    // could fall on this window's digital inputs.
+    for (int i = 0; io_.UsaAnaloxicas && i < 4; ++i)
         trama(2 * int64_t(io_.DirEntradasAna) - 5 + i, io_.EntradasAnaloxicas[1 + i]);
 
     if (ModbusTCP::EscribeEntradasSchneider(io_, ClienteTCP1))
@@ -235,7 +237,10 @@ void EnlacePLC::tickS7(int family)
     daveReadBytes(dc, AreaSaidas, 0, io_.DirSaidas, dentroDaImaxe(io_.NumSaidas), io_.SaidasDixitais.data());
     daveWriteBytes(dc, AreaEntradas, 0, io_.DirEntradas, dentroDaImaxe(io_.NumEntradas), io_.EntradasDixitais.data());
     daveReadBytes(dc, AreaSaidas, 0, io_.DirSaidasAna, family == drvS7_1200 ? 2 : 4, io_.SaidasAnaloxicas.data());
-    daveWriteBytes(dc, AreaEntradas, 0, io_.DirEntradasAna, dentroDaImaxe(io_.NumEntradasAna), io_.EntradasAnaloxicas.data());
+    // Analog inputs only from a window that has them (as with Omron): the count and start an
+    // earlier window left would write stale bytes, possibly over this window's inputs.
+    if (io_.UsaAnaloxicas)
+        daveWriteBytes(dc, AreaEntradas, 0, io_.DirEntradasAna, dentroDaImaxe(io_.NumEntradasAna), io_.EntradasAnaloxicas.data());
 }
 
 void EnlacePLC::tickLogo()
@@ -244,7 +249,8 @@ void EnlacePLC::tickLogo()
     if (!dc)
         return;
     daveWriteBytes(dc, AreaDB, 0, io_.DirEntradas, dentroDaImaxe(io_.NumEntradas), io_.EntradasDixitais.data());
-    daveWriteBytes(dc, AreaDB, 0, io_.DirEntradasAna, dentroDaImaxe(io_.NumEntradasAna), io_.EntradasAnaloxicas.data());
+    if (io_.UsaAnaloxicas) // as in the S7 tick
+        daveWriteBytes(dc, AreaDB, 0, io_.DirEntradasAna, dentroDaImaxe(io_.NumEntradasAna), io_.EntradasAnaloxicas.data());
     daveReadBytes(dc, AreaSaidas, 0, io_.DirSaidas, dentroDaImaxe(io_.NumSaidas), io_.SaidasDixitais.data());
     // A start beyond any address there can be is not asked for.
     const int64_t inicio = int64_t(InicioSaidasAnaLogo) + io_.DirSaidasAna;
@@ -267,7 +273,7 @@ void EnlacePLC::tickVisualPLC()
     vpu_.VpuEscribeByte(n("I", de + 2), io_.EntradasDixitais[3]);
     io_.SaidasAnaloxicas[1] = uint8_t(vpu_.VpuLeeWord(n("QW", io_.DirSaidasAna)) >> 8);
     io_.SaidasAnaloxicas[2] = uint8_t(vpu_.VpuLeeWord(n("QW", io_.DirSaidasAna)) & 0xff);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; io_.UsaAnaloxicas && k < 3; ++k) // as in the S7 tick
         vpu_.VpuEscribeWord(n("IW", int64_t(io_.DirEntradasAna) + k),
                             uint16_t(io_.EntradasAnaloxicas[1 + 2 * k] * 256 + io_.EntradasAnaloxicas[2 + 2 * k]));
 }

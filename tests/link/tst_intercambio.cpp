@@ -85,6 +85,49 @@ private Q_SLOTS:
         QVERIFY(b.informes.isEmpty());
     }
 
+    // A window without analog inputs (UsaAnaloxicas false) after one with them: the analog
+    // count and start the earlier window left send nothing, so they neither overwrite this
+    // window's digital inputs nor touch the analog inputs of the PLC.
+    void staleAnalogInputsStayOut_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<int>("de");
+        QTest::addColumn<int>("ne");
+        QTest::addColumn<int>("dea");
+        QTest::addColumn<int>("nea");
+        QTest::addColumn<int>("digitais"); // leading bytes of the PLC's inputs that are digital
+        QTest::addColumn<bool>("aparte");  // the analog inputs lie apart from the digital ones
+        QTest::newRow("S7-1200/1500, over the digital inputs") << int(drvS7_1200) << 0 << 2 << 0 << 4 << 2 << false;
+        QTest::newRow("S7-1200/1500, apart") << int(drvS7_1200) << 0 << 2 << 64 << 4 << 2 << true;
+        QTest::newRow("S7-300, over the digital inputs") << int(drvS7_300) << 10 << 2 << 10 << 6 << 2 << false;
+        QTest::newRow("LOGO!, over the digital inputs") << int(drvLogo) << 0 << 2 << 0 << 4 << 2 << false;
+        QTest::newRow("Schneider, over the first input byte") << int(drvSchneider) << 23 << 0 << 12 << 0 << 2 << false;
+        QTest::newRow("VisualPLC, apart") << int(drvVisualPLC) << 4 << 0 << 1 << 0 << 3 << true;
+    }
+    void staleAnalogInputsStayOut()
+    {
+        QFETCH(int, familia);
+        QFETCH(int, de);
+        QFETCH(int, ne);
+        QFETCH(int, dea);
+        QFETCH(int, nea);
+        QFETCH(int, digitais);
+        QFETCH(bool, aparte);
+        Banco b(familia);
+        QString why;
+        const Enderezos e{de, ne, 0, 2, dea, nea, 200, false};
+        QVERIFY2(b.arrancaEConecta(&why, e), qPrintable(why));
+        const QByteArray antes = b.planta->entradasNoPLC(b.io);
+
+        ponEntradas(b.io, 11); // analog input bytes included, none zero
+        b.tick(b.planta->ticks());
+        const QByteArray despois = b.planta->entradasNoPLC(b.io);
+        QCOMPARE(despois.left(digitais).toHex(), valores(b.io, b.planta->entradas(b.io)).left(digitais).toHex());
+        if (aparte)
+            QCOMPARE(despois.mid(digitais).toHex(), antes.mid(digitais).toHex());
+        QVERIFY(b.informes.isEmpty());
+    }
+
     // The four phases of the Omron cycle, one request a tick: the write acknowledgements
     // change nothing, a window without analog inputs sends nothing in phase 2 (which still
     // takes its tick) and the analog read of phase 3 still goes out; a one-word read fills

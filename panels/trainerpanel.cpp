@@ -515,28 +515,21 @@ void TrainerPanel::PonCaption()
     setWindowTitle(Mensaxes::senSufixo(windowTitle()));
 }
 
-void TrainerPanel::DesactivaComponentes()
-{
-    for (QComboBox *c : cmb_)
-        c->setEnabled(false);
-    for (QSpinBox *s : spins_)
-        s->setEnabled(false);
-    Cmb_Todos->setEnabled(false);
-    BtnTodos->setEnabled(false);
-    MnuDesconectar->setEnabled(true);
-    MnuConectar->setEnabled(false);
-}
+void TrainerPanel::DesactivaComponentes() { bloqueaConfiguracion(true); }
 
-void TrainerPanel::ActivaComponentes()
+void TrainerPanel::ActivaComponentes() { bloqueaConfiguracion(false); }
+
+// Locked while connected: the input kinds and the addresses.
+void TrainerPanel::bloqueaConfiguracion(bool bloqueado)
 {
     for (QComboBox *c : cmb_)
-        c->setEnabled(true);
+        c->setEnabled(!bloqueado);
     for (QSpinBox *s : spins_)
-        s->setEnabled(true);
-    Cmb_Todos->setEnabled(true);
-    BtnTodos->setEnabled(true);
-    MnuDesconectar->setEnabled(false);
-    MnuConectar->setEnabled(true);
+        s->setEnabled(!bloqueado);
+    Cmb_Todos->setEnabled(!bloqueado);
+    BtnTodos->setEnabled(!bloqueado);
+    MnuDesconectar->setEnabled(bloqueado);
+    MnuConectar->setEnabled(!bloqueado);
 }
 
 // ---------------------------------------------------------------- data tick

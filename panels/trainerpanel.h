@@ -185,6 +185,7 @@ protected:
     void cable(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &colour);
 
 private:
+    void bloqueaConfiguracion(bool bloqueado);
     void retranslateUi();
     void paraTemporizadores();
     void ponEstado(int k, int picture, int state);

@@ -5,6 +5,7 @@
 
 #include "disposicion.h"
 #include "imaxees.h"
+#include "imaxetest.h"
 
 #include <climits>
 
@@ -13,43 +14,15 @@ namespace {
 // Which array a byte or word of a family lies in (the input or the output one of a pair).
 enum class Matriz { Dixitais, Analoxicas, Codesys };
 
+// An image whose bytes are all known and none is zero; written values are none of them.
 ImaxeES enchida()
 {
     ImaxeES io;
-    for (int i = 1; i <= 11; ++i) {
-        io.SaidasDixitais[i] = uint8_t(0x10 + i);
-        io.SaidasAnaloxicas[i] = uint8_t(0x30 + i);
-        io.EntradasDixitais[i] = uint8_t(0x70 + i);
-        io.EntradasAnaloxicas[i] = uint8_t(0x90 + i);
-    }
-    for (int i = 0; i <= 19; ++i) {
-        io.SaidasCodesys[i] = uint8_t(0x50 + i);
-        io.EntradasCodesys[i] = uint8_t(0xb0 + i);
-    }
-    for (int i = 0; i <= 32; ++i)
-        io.TramaSchneider[i] = uint8_t(0xd0 + i);
-    io.RespostaSchneider = QByteArray(17, '\x5a');
+    qboxtest::encheImaxe(io);
     return io;
 }
-
-// Everything of the image a window's data tick could touch, byte by byte.
-QByteArray foto(const ImaxeES &io)
-{
-    QByteArray out;
-    auto engade = [&out](const auto &b) { out.append(reinterpret_cast<const char *>(b.data()), b.size); };
-    engade(io.EntradasDixitais);
-    engade(io.SaidasDixitais);
-    engade(io.EntradasAnaloxicas);
-    engade(io.SaidasAnaloxicas);
-    engade(io.EntradasCodesys);
-    engade(io.SaidasCodesys);
-    engade(io.TramaSchneider);
-    out.append(io.RespostaSchneider);
-    for (int32_t v : {io.NumEntradas, io.NumSaidas, io.NumEntradasAna, io.DirSaidas, io.DirEntradas, io.DirSaidasAna,
-                      io.DirEntradasAna})
-        out.append(reinterpret_cast<const char *>(&v), sizeof v);
-    return out;
-}
+constexpr uint8_t byteEscrito = 0x2a;
+constexpr uint16_t palabraEscrita = 0x1e2f;
 
 uint8_t &byteDe(ImaxeES &io, Matriz m, bool entrada, int i)
 {
@@ -73,9 +46,9 @@ void compruebaByte(int familia, int inicio, int k, Matriz m, int indice)
 
     ImaxeES despois = enchida();
     if (indice >= 0)
-        byteDe(despois, m, true, indice) = 0xa5;
-    Disposicion::escribeByteEntrada(io, familia, inicio, k, 0xa5);
-    QCOMPARE(foto(io), foto(despois));
+        byteDe(despois, m, true, indice) = byteEscrito;
+    Disposicion::escribeByteEntrada(io, familia, inicio, k, byteEscrito);
+    QCOMPARE(qboxtest::imaxe(io), qboxtest::imaxe(despois));
 }
 
 // Word k of a window at start `inicio`: its input high byte at `entrada`, its output high
@@ -89,11 +62,11 @@ void compruebaPalabra(int familia, int inicio, int k, Matriz m, int entrada, int
 
     ImaxeES despois = enchida();
     if (entrada >= 0) {
-        byteDe(despois, m, true, entrada) = 0xa5;
-        byteDe(despois, m, true, entrada + 1) = 0x3c;
+        byteDe(despois, m, true, entrada) = uint8_t(palabraEscrita >> 8);
+        byteDe(despois, m, true, entrada + 1) = uint8_t(palabraEscrita & 0xff);
     }
-    Disposicion::escribePalabraEntrada(io, familia, inicio, k, 0xa53c);
-    QCOMPARE(foto(io), foto(despois));
+    Disposicion::escribePalabraEntrada(io, familia, inicio, k, palabraEscrita);
+    QCOMPARE(qboxtest::imaxe(io), qboxtest::imaxe(despois));
 }
 
 } // namespace

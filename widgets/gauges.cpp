@@ -10,6 +10,10 @@
 namespace {
 const QColor outline(0x3a, 0x3f, 0x44);
 
+// The voltmeter's dial: the scale spans 100 degrees around the top of a pivot near the
+// bottom; past its end the over-range arc leads on to the stop.
+constexpr double scaleStart = 40, scaleEnd = 140, needleStop = 170;
+
 QPointF polar(QPointF c, qreal r, double degFromLeft)
 {
     const double a = qDegreesToRadians(degFromLeft);
@@ -46,6 +50,18 @@ void TplA3nalogGauge::setIndRange(double lo, double hi)
     update();
 }
 
+double TplA3nalogGauge::angleOf(double v) const
+{
+    // A position that is not a number rests at zero, as a negative one does.
+    if (std::isnan(v) || v <= 0)
+        return scaleStart;
+    const double f = v / scale_;
+    if (f <= 1)
+        return scaleStart + (scaleEnd - scaleStart) * f;
+    const double beyond = std::min((f - 1) / (overRange() - 1), 1.0);
+    return scaleEnd + (needleStop - scaleEnd) * beyond;
+}
+
 void TplA3nalogGauge::setCaption(const QString &text)
 {
     if (text == caption_)
@@ -68,20 +84,28 @@ void TplA3nalogGauge::paintEvent(QPaintEvent *)
     p.setPen(QPen(outline, 1));
     p.drawRoundedRect(dial, 3, 3);
 
-    // the scale arc spans 100 degrees around the top of a pivot near the bottom
     const QPointF c(dial.center().x(), dial.bottom() - dial.height() * 0.10);
     const qreal R = qMin(dial.width() * 0.46, dial.height() * 0.78);
-    constexpr double a0 = 40, a1 = 140;
-    auto angleOf = [&](double v) { return a0 + (a1 - a0) * std::clamp(v / scale_, 0.0, 1.0); };
+    constexpr double a0 = scaleStart, a1 = scaleEnd;
+    auto arcOver = [&](qreal radius, double from, double to) {
+        p.drawArc(QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius), int((180 - from) * 16),
+                  int(-(to - from) * 16));
+    };
 
-    // marked band
+    // marked band, within the scale
     if (indMax_ > indMin_) {
         QPen band(QColor(0xd8, 0x3a, 0x2a), qMax<qreal>(3.0, R * 0.07), Qt::SolidLine, Qt::FlatCap);
         p.setPen(band);
-        const double s = angleOf(indMin_), e = angleOf(indMax_);
-        const QRectF arc(c.x() - R * 0.93, c.y() - R * 0.93, R * 1.86, R * 1.86);
-        p.drawArc(arc, int((180 - s) * 16), int(-(e - s) * 16));
+        auto onScale = [&](double v) { return a0 + (a1 - a0) * std::clamp(v / scale_, 0.0, 1.0); };
+        arcOver(R * 0.93, onScale(indMin_), onScale(indMax_));
     }
+    // the over-range arc beyond the last mark, unmarked, and the stop pin at its end
+    p.setPen(QPen(outline, 1.0, Qt::DashLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    arcOver(R * 0.95, a1, needleStop);
+    p.setPen(QPen(outline, 1));
+    p.setBrush(QColor(0x6b, 0x72, 0x78));
+    p.drawEllipse(polar(c, R * 0.985, needleStop + 3), 2.2, 2.2);
     // ticks and numbers
     QFont f = font();
     f.setPixelSize(qMax(8, int(R * 0.13)));
@@ -102,9 +126,8 @@ void TplA3nalogGauge::paintEvent(QPaintEvent *)
         p.setPen(outline);
         p.drawText(QRectF(dial.left(), c.y() - R * 0.50, dial.width(), R * 0.2), Qt::AlignCenter, caption_);
     }
-    // needle: stops at the scale ends; a position that is not a number rests at zero
-    const double v = std::isnan(pos_) ? 0.0 : pos_;
-    const double a = angleOf(v);
+    // needle: rests at zero below the scale, goes on past its end up to the stop
+    const double a = needleAngle();
     p.setPen(QPen(QColor(0xc0, 0x1c, 0x10), 2.0, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c, polar(c, R * 0.98, a));
     p.setPen(QPen(outline, 1));

@@ -5,7 +5,10 @@
 #include <QWidget>
 
 // A needle meter over 0 .. scale with a marked band between indMinimum and indMaximum.
-// The position is kept as given (no clamp); the needle stops at the ends of the scale.
+// The position is kept as given (no clamp). Below zero the needle rests at zero; above
+// the full scale it goes on past the last mark into the over-range arc, more tightly
+// geared, up to the dial's stop at overRange() times the scale: on a 10 V scale a 16-bit
+// word over a full scale of 27648 (at most 23.7 V) still shows how far above 10 V it is.
 class TplA3nalogGauge : public QWidget {
     Q_OBJECT
 public:
@@ -21,12 +24,20 @@ public:
     QString caption() const { return caption_; }
     void setCaption(const QString &text);
 
+    // Where the needle points for the current position, in degrees from the left
+    // horizontal through the top (the scale runs from 40 to 140, the stop is at 170).
+    double needleAngle() const { return angleOf(pos_); }
+    // The position, in scales, at which the needle meets the dial's stop.
+    static constexpr double overRange() { return 3.0; }
+
     QSize sizeHint() const override { return {190, 138}; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    double angleOf(double value) const;
+
     double pos_ = 0;
     double scale_ = 10;
     double indMin_ = 5;

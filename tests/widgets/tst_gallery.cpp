@@ -455,7 +455,7 @@ private Q_SLOTS:
             s.setItemIndex(i);
             shoot(QStringLiteral("ueselector_pieces_%1").arg(i), s);
         }
-        for (double v : {0.0, 6.5, 12.0}) {
+        for (double v : {0.0, 6.5, 12.0, 23.7}) {
             TplA3nalogGauge m;
             m.resize(190, 138);
             m.setCaption("Voltios");

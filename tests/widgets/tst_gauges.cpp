@@ -139,38 +139,80 @@ private Q_SLOTS:
         QCOMPARE(TplLed7Seg::segments(8) & ~TplLed7Seg::segments(0), 0x40);
     }
 
-    void voltmeterKeepsPositionNeedleStopsAtEnds_data()
+    void voltmeterKeepsPositionNeedleStopsAtItsLimits_data()
     {
         QTest::addColumn<double>("a");
         QTest::addColumn<double>("b");
         QTest::addColumn<bool>("sameNeedle");
-        QTest::newRow("above the scale looks like full scale") << 10.0 << 14.0 << true;
+        const double stop = 10 * TplA3nalogGauge::overRange();
+        QTest::newRow("above the scale goes on past full scale") << 10.0 << 14.0 << false;
         QTest::newRow("below zero looks like zero") << 0.0 << -3.0 << true;
         QTest::newRow("not a number rests at zero") << 0.0 << std::numeric_limits<double>::quiet_NaN() << true;
-        QTest::newRow("infinity stops at full scale") << 10.0 << std::numeric_limits<double>::infinity() << true;
+        QTest::newRow("far above rests at the stop") << stop << 1e6 << true;
+        QTest::newRow("infinity rests at the stop") << stop << std::numeric_limits<double>::infinity() << true;
         QTest::newRow("inside the scale moves") << 4.0 << 6.0 << false;
     }
-    void voltmeterKeepsPositionNeedleStopsAtEnds()
+    void voltmeterKeepsPositionNeedleStopsAtItsLimits()
     {
         QFETCH(double, a);
         QFETCH(double, b);
         QFETCH(bool, sameNeedle);
-        auto shot = [](double v, double *held) {
-            TplA3nalogGauge m;
-            m.resize(190, 138);
-            m.setCaption("Voltios");
-            m.setPosition(v);
-            *held = m.position();
-            return m.grab().toImage();
-        };
         double ha = 0, hb = 0;
-        const QImage ia = shot(a, &ha), ib = shot(b, &hb);
+        const QImage ia = voltmeterShot(a, &ha), ib = voltmeterShot(b, &hb);
         QCOMPARE(ha, a);
         if (std::isnan(b))
             QVERIFY(std::isnan(hb));
         else
             QCOMPARE(hb, b); // the position itself is not clamped
         QCOMPARE(ia == ib, sameNeedle);
+    }
+
+    // A word above the full scale is shown above 10 V: 65535 over a full scale of 27648 is
+    // 23.7 V, still short of the dial's stop and clearly apart from 10 V and from 15 V.
+    void voltmeterNeedlePastFullScale_data()
+    {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("higher");
+        QTest::newRow("5 and 10, on the scale") << 5.0 << 10.0;
+        QTest::newRow("10 and 15, past the last mark") << 10.0 << 15.0;
+        QTest::newRow("15 and 23.7") << 15.0 << 65535 * 10.0 / 27648;
+        QTest::newRow("23.7 short of the stop") << 65535 * 10.0 / 27648 << 10 * TplA3nalogGauge::overRange();
+    }
+    void voltmeterNeedlePastFullScale()
+    {
+        QFETCH(double, lower);
+        QFETCH(double, higher);
+        double hl = 0, hh = 0;
+        TplA3nalogGauge l, h;
+        l.setPosition(lower);
+        h.setPosition(higher);
+        QCOMPARE(l.position(), lower);
+        QCOMPARE(h.position(), higher);
+        QVERIFY2(h.needleAngle() > l.needleAngle() + 1.0,
+                 qPrintable(QStringLiteral("%1 -> %2, %3 -> %4").arg(lower).arg(l.needleAngle()).arg(higher).arg(h.needleAngle())));
+        QVERIFY(voltmeterShot(lower, &hl) != voltmeterShot(higher, &hh));
+    }
+
+    void voltmeterFullScaleIsTheLastMark()
+    {
+        TplA3nalogGauge m;
+        m.setPosition(0);
+        QCOMPARE(m.needleAngle(), 40.0);
+        m.setPosition(10);
+        QCOMPARE(m.needleAngle(), 140.0);
+        m.setScale(20); // 10 is now halfway up the scale
+        QCOMPARE(m.needleAngle(), 90.0);
+    }
+
+private:
+    static QImage voltmeterShot(double v, double *held)
+    {
+        TplA3nalogGauge m;
+        m.resize(190, 138);
+        m.setCaption("Voltios");
+        m.setPosition(v);
+        *held = m.position();
+        return m.grab().toImage();
     }
 };
 

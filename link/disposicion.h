@@ -1,0 +1,33 @@
+#pragma once
+// Where each PLC family's bytes and words sit in the I/O image. Written once here, so the
+// plant windows and the trainer panels agree on it: the Codesys register images with PLC
+// byte n at n xor 1, the Schneider M221 analog words after its digital bytes, the analog
+// arrays of every other family. A request that falls outside an array is a legal one (a
+// start address from the settings file may be anything): it reads 0 and writes nothing.
+// A negative k names no byte or word of the window: it reads 0 and writes nothing, so an
+// M221 analog word can never land on the digital bytes before it.
+#include <QStringList>
+#include <cstdint>
+struct ImaxeES;
+namespace Disposicion {
+// Digital byte k (0 = the window's first byte, 1 = its second ...) of a window whose bytes start at
+// PLC byte `inicio`, for the family `familia` (a TDriverPLC code):
+//  - Codesys ControlWin (0): PLC byte n = inicio + k lies in the register image at index n xor 1
+//    (SaidasCodesys to read, EntradasCodesys to write); a byte outside 0..19 reads 0 and is not written.
+//  - every other family (also 255, none): SaidasDixitais[1 + k] / EntradasDixitais[1 + k] (the exchange
+//    places them by the start addresses); outside 1..11: reads 0, not written.
+uint8_t leByteSaida(const ImaxeES &io, int familia, int inicio, int k);
+void escribeByteEntrada(ImaxeES &io, int familia, int inicio, int k, uint8_t v);
+// Analog word k (0-based) of a window whose words start at PLC word `inicio`, high byte first:
+//  - Codesys: register w = inicio + k, image bytes 2w (high) and 2w + 1 (low); a word not wholly
+//    inside 0..19 reads 0 and is not written;
+//  - Schneider M221 (3): in the digital arrays after the digital bytes: inputs at
+//    EntradasDixitais[4 + 2k] (high), [5 + 2k] (low); outputs at SaidasDixitais[3 + 2k], [4 + 2k];
+//  - every other family: EntradasAnaloxicas[1 + 2k], [2 + 2k] and SaidasAnaloxicas[1 + 2k], [2 + 2k].
+//  Outside the arrays (either byte of the word): reads 0, not written.
+uint16_t lePalabraSaida(const ImaxeES &io, int familia, int inicio, int k);
+void escribePalabraEntrada(ImaxeES &io, int familia, int inicio, int k, uint16_t v);
+// The sixteen items of a relabelled bit combo: "00", "01" .. "15" for Omron (1) and Schneider M221 (3);
+// "0.0" .. "0.7", "1.0" .. "1.7" for every other value, also 255 (none configured).
+QStringList marcasBits(int familia);
+} // namespace Disposicion

@@ -1,140 +1,67 @@
 #include "plantwindow.h"
 
-#include "link/exchangetimer.h"
-#include "link/ficheiroini.h"
+#include "link/disposicion.h"
 #include "link/imaxees.h"
 #include "link/mensaxes.h"
-#include "widgets/aparencia.h"
-#include "widgets/imagelist.h"
 #include "widgets/panels.h"
 #include "widgets/picturelists.h"
-#include "widgets/qtbehaviours.h"
 #include "widgets/selector.h"
 #include "widgets/shapes.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
-#include <QGuiApplication>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
+#include <QIcon>
+#include <QLabel>
 #include <QSpinBox>
-#include <QVBoxLayout>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
 const char *const textoMando = QT_TRANSLATE_NOOP("PlantWindow", "Panel de mando");
+const char *const frame = "PlantWindow";
 } // namespace
 
+OpcionsFiestra PlantWindow::opcionsDe(const PlantDefinition &d)
+{
+    OpcionsFiestra o;
+    o.contexto = d.contexto;
+    o.caption = d.caption;
+    o.seccion = d.seccion;
+    o.altoCliente = d.alturaCliente;
+    o.fontePx = d.fontePx;
+    o.fondo = d.fondo;
+    o.sufixoNomeaVisualPLC = true;
+    o.intervaloDatos = d.intervaloDatos;
+    o.nomeMenu = QLatin1String(d.nomeMenu);
+    o.nomeConectar = QLatin1String(d.nomeConectar);
+    o.nomeDesconectar = QLatin1String(d.nomeDesconectar);
+    o.nomeSalir = QLatin1String(d.nomeSalir);
+    o.nomeMaqueta = QLatin1String(d.nomePanelMaqueta);
+    o.nomeConfiguracion = QLatin1String(d.nomePanelConfiguracion);
+    o.geoMaqueta = d.geoMaqueta;
+    o.geoConfiguracion = d.geoConfiguracion;
+    return o;
+}
+
 PlantWindow::PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def, EstadoMaqueta &estado)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      io_(io), def_(def), estado_(estado)
+    : FiestraConectada(owner, io, opcionsDe(def)), def_(def), estado_(estado)
 {
     Q_ASSERT(estado_.SinalE.count() == def_.lidas.size() && estado_.SinalS.count() == def_.producidas.size());
-    QFont f = fonteDoPrograma();
-    f.setPixelSize(def_.fontePx);
-    setFont(f);
-
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->setSizeConstraint(QLayout::SetFixedSize);
-    menu_ = new QMenuBar(this);
-    menu_->setObjectName(QLatin1String(def_.nomeMenu));
-    menu_->setNativeMenuBar(false);
-    lay->setMenuBar(menu_);
-    cliente_ = new QWidget(this);
-    cliente_->setObjectName(QStringLiteral("Cliente"));
-    cliente_->setFixedSize(1024, def_.alturaCliente);
-    lay->addWidget(cliente_);
-    if (def_.fondo)
-        imaxe(cliente_, QStringLiteral(":/pictures/common/fondo.svg"), QRect(0, 0, 1024, def_.alturaCliente), "Fondo");
-
-    auto panel = [&](const char *nome, const QRect &geo) {
-        auto *p = new TBGRAPanel(cliente_);
-        p->setObjectName(QLatin1String(nome));
-        p->setGeometry(geo);
-        return p;
-    };
-    Panel_Maqueta = panel(def_.nomePanelMaqueta, def_.geoMaqueta);
-    Panel_Mando = panel(def_.nomePanelMando, def_.geoMando);
-    Panel_Configuracion = panel(def_.nomePanelConfiguracion, def_.geoConfiguracion);
-    Panel_Maqueta->setEnabled(false); // the plant cannot be clicked before a connect
-
-    MnuConectar = menu_->addAction(QString());
-    MnuConectar->setObjectName(QLatin1String(def_.nomeConectar));
-    MnuDesconectar = menu_->addAction(QString());
-    MnuDesconectar->setObjectName(QLatin1String(def_.nomeDesconectar));
-    MnuDesconectar->setEnabled(false);
-    MnuSalir = menu_->addAction(QString());
-    MnuSalir->setObjectName(QLatin1String(def_.nomeSalir));
-    connect(MnuConectar, &QAction::triggered, this, &PlantWindow::MnuConectarClick);
-    connect(MnuDesconectar, &QAction::triggered, this, &PlantWindow::MnuDesconectarClick);
-    connect(MnuSalir, &QAction::triggered, this, &PlantWindow::MnuSalirClick);
-
-    TimerDatos = new TTimer(QStringLiteral("TimerDatos"), def_.intervaloDatos, this);
-    connect(TimerDatos, &TTimer::timeout, this, &PlantWindow::TimerDatosTimer);
-    if (!def_.momentaneos.isEmpty()) {
-        TimerPulsadores = new TTimer(QLatin1String(def_.nomeTimerPulsadores), 500, this);
-        connect(TimerPulsadores, &TTimer::timeout, this, &PlantWindow::TimerPulsadoresTimer);
-    }
-    lay->activate(); // the fixed size holds from the start, shown or not
+    Panel_Maqueta = panelMaqueta();
+    Panel_Configuracion = panelConfiguracion();
+    Panel_Mando = panel(cliente(), QLatin1String(def_.nomePanelMando), def_.geoMando);
+    if (!def_.ordeClaves.isEmpty())
+        ponOrdeClaves(def_.ordeClaves);
 }
 
-PlantWindow::~PlantWindow()
-{
-    // FormDestroy. The controls are children of the window and still alive here; a failure
-    // is reported without the window as parent, which is going away.
-    escribeIni(nullptr);
-}
+// ---------------------------------------------------------------- layout
 
-// ---------------------------------------------------------------- layout helpers
-
-TTimer *PlantWindow::creaTimer(const char *nome, int intervalMs, unsigned paro)
+QStringList PlantWindow::itemsDisposicion(int count)
 {
-    auto *t = new TTimer(QLatin1String(nome), intervalMs, this);
-    timers_.append({t, paro});
-    return t;
-}
-
-QLabel *PlantWindow::texto(QWidget *parent, const char *source, const QRect &geo, const char *nome)
-{
-    auto *l = new QLabel(parent);
-    if (nome)
-        l->setObjectName(QLatin1String(nome));
-    l->setGeometry(geo);
-    textos_.append({l, source, false});
-    l->setText(trPlanta(source));
-    return l;
-}
-
-QWidget *PlantWindow::imaxe(QWidget *parent, const QString &picture, const QRect &geo, const char *nome)
-{
-    auto *w = new TImage(picture, parent);
-    if (nome)
-        w->setObjectName(QLatin1String(nome));
-    w->setGeometry(geo);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return w;
-}
-
-QSpinBox *PlantWindow::spin(QWidget *parent, const char *nome, const QRect &geo, int min, int max)
-{
-    auto *s = new QSpinBox(parent);
-    s->setObjectName(QLatin1String(nome));
-    s->setGeometry(geo);
-    s->setRange(min, max);
-    return s;
-}
-
-QString PlantWindow::trPlanta(const char *source) const
-{
-    return QCoreApplication::translate(def_.contexto, source);
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items << (count <= 8 ? QString::number(i) : QStringLiteral("%1.%2").arg(i / 8).arg(i % 8));
+    return items;
 }
 
 void PlantWindow::construeConfiguracion()
@@ -142,25 +69,29 @@ void PlantWindow::construeConfiguracion()
     QWidget *p = Panel_Configuracion;
     const int rowH = 26;
     int y = 30;
-    auto seccion = [&](const char *spinNome, const char *titulo, const char *prefixo,
-                       const QVector<PlantDefinition::Sinal> &sinais) -> QSpinBox * {
-        auto *l = new QLabel(p);
-        l->setGeometry(12, y, 150, 22);
-        textos_.append({l, titulo, true});
-        QSpinBox *s = spin(p, spinNome, QRect(12, y + 22, 80, 24), 0, def_.maxByte);
-        auto *bits = new QLabel(p);
-        bits->setGeometry(214, y + 2, 60, 20);
-        bits->setAlignment(Qt::AlignCenter);
-        textos_.append({bits, QT_TRANSLATE_NOOP("PlantWindow", "Bits"), true});
+    const auto titulo = [&](const char *own, const char *deFrame, const QRect &geo) {
+        if (own)
+            texto(p, own, geo);
+        else
+            texto(p, deFrame, geo, nullptr, frame);
+    };
+    auto seccion = [&](const char *spinNome, const char *own, const char *deFrame, const PlantDefinition::Rango &r,
+                       const char *prefixo, const QVector<PlantDefinition::Sinal> &sinais, int items,
+                       QVector<QComboBox *> &combos) -> QSpinBox * {
+        titulo(own, deFrame, QRect(12, y, 180, 22));
+        QSpinBox *s = spin(p, spinNome, QRect(12, y + 22, 80, 24), r.min, r.max);
+        s->setValue(r.inicio);
+        texto(p, QT_TRANSLATE_NOOP("PlantWindow", "Bits"), QRect(214, y + 2, 60, 20), nullptr, frame)
+            ->setAlignment(Qt::AlignCenter);
         int yy = y + 24;
         for (int i = 1; i <= sinais.size(); ++i, yy += rowH) {
             texto(p, sinais[i - 1].texto, QRect(120, yy, 90, 22));
             auto *c = new QComboBox(p);
             c->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefixo)).arg(i));
             c->setGeometry(214, yy, 60, 22);
-            for (int b = 0; b < 8; ++b)
-                c->addItem(QString::number(b));
+            c->addItems(itemsDisposicion(items));
             c->setCurrentIndex(-1);
+            combos << c;
             // Connector from the byte to the combo.
             auto *line = new TplLine(p);
             line->setGeometry(96, yy + 10, 20, 3);
@@ -175,85 +106,180 @@ void PlantWindow::construeConfiguracion()
         return s;
     };
     if (!def_.lidas.isEmpty() || def_.bytesSaidas > 0)
-        SpinQB = seccion("SpinQB", QT_TRANSLATE_NOOP("PlantWindow", "Byte de salidas"), "Cmb_E", def_.lidas);
-    SpinIB = seccion("SpinIB", QT_TRANSLATE_NOOP("PlantWindow", "Byte de entradas"), "Cmb_S", def_.producidas);
+        SpinQB = seccion("SpinQB", def_.tituloQB, QT_TRANSLATE_NOOP("PlantWindow", "Byte de salidas"), def_.rangoQB,
+                         "Cmb_E", def_.lidas, def_.itemsLidas, cmbE_);
+    SpinIB = seccion("SpinIB", def_.tituloIB, QT_TRANSLATE_NOOP("PlantWindow", "Byte de entradas"), def_.rangoIB,
+                     "Cmb_S", def_.producidas, def_.itemsProducidas, cmbS_);
 
-    auto analoxicas = [&](const char *titulo, const char *n, const char *nl, const char *nh, QSpinBox *&w,
-                          QSpinBox *&wl, QSpinBox *&wh) {
-        auto *l = new QLabel(p);
-        l->setGeometry(12, y, 280, 22);
-        textos_.append({l, titulo, true});
-        w = spin(p, n, QRect(12, y + 22, 80, 24), 0, 1024);
-        wl = spin(p, nl, QRect(110, y + 22, 80, 24), 0, 65535);
-        wh = spin(p, nh, QRect(208, y + 22, 80, 24), 1, 65535);
-        y += 56;
+    auto analoxicas = [&](const char *own, const char *deFrame, const PlantDefinition::Rango &r, const char *n,
+                          const char *nl, const char *nh, QSpinBox *&w, QSpinBox *&wl, QSpinBox *&wh) {
+        titulo(own, deFrame, QRect(12, y, 200, 22));
+        texto(p, QT_TRANSLATE_NOOP("PlantWindow", "Dir:"), QRect(212, y, 34, 22), nullptr, frame);
+        w = spin(p, n, QRect(246, y, 50, 24), r.min, r.max);
+        w->setValue(r.inicio);
+        texto(p, QT_TRANSLATE_NOOP("PlantWindow", "L:"), QRect(12, y + 30, 20, 22), nullptr, frame);
+        wl = spin(p, nl, QRect(34, y + 28, 80, 24), 0, 65535);
+        texto(p, QT_TRANSLATE_NOOP("PlantWindow", "H:"), QRect(140, y + 30, 20, 22), nullptr, frame);
+        wh = spin(p, nh, QRect(162, y + 28, 80, 24), 1, 65535);
+        y += 62;
     };
     if (def_.palabrasEntrada > 0)
-        analoxicas(QT_TRANSLATE_NOOP("PlantWindow", "Palabra de entradas, 0 % y 100 %"), "SpinIW", "SpinIWL",
-                   "SpinIWH", SpinIW, SpinIWL, SpinIWH);
+        analoxicas(def_.tituloIW, QT_TRANSLATE_NOOP("PlantWindow", "Entrada analógica   IW"), def_.rangoIW, "SpinIW",
+                   "SpinIWL", "SpinIWH", SpinIW, SpinIWL, SpinIWH);
     if (def_.palabrasSaida > 0)
-        analoxicas(QT_TRANSLATE_NOOP("PlantWindow", "Palabra de salidas, 0 % y 100 %"), "SpinQW", "SpinQWL",
-                   "SpinQWH", SpinQW, SpinQWL, SpinQWH);
+        analoxicas(def_.tituloQW, QT_TRANSLATE_NOOP("PlantWindow", "Salida analógica     QW"), def_.rangoQW, "SpinQW",
+                   "SpinQWL", "SpinQWH", SpinQW, SpinQWL, SpinQWH);
+
+    // The keys follow the signal tables, then the address spins.
+    for (int i = 1; i <= def_.lidas.size(); ++i)
+        rexistraClave(PlantDefinition::claveDe(def_.lidas[i - 1]), Cmb_E(i));
+    for (int i = 1; i <= def_.producidas.size(); ++i)
+        rexistraClave(PlantDefinition::claveDe(def_.producidas[i - 1]), Cmb_S(i));
+    const std::pair<const char *, QSpinBox *> spins[] = {{"IB", SpinIB},   {"QB", SpinQB},   {"IW", SpinIW},
+                                                         {"IWL", SpinIWL}, {"IWH", SpinIWH}, {"QW", SpinQW},
+                                                         {"QWL", SpinQWL}, {"QWH", SpinQWH}};
+    for (const auto &[clave, s] : spins)
+        if (s)
+            rexistraClave(QLatin1String(clave), s);
 }
 
-void PlantWindow::retranslateUi()
+void PlantWindow::retranslateMarco()
 {
-    setWindowTitle(trPlanta(def_.caption));
-    if (conectado_)
-        setWindowTitle(windowTitle() + Mensaxes::sufixoConectado(io_.IPPLC, io_.DriverPLC == drvVisualPLC));
-    Panel_Maqueta->setCaption(Mensaxes::maqueta());
-    Panel_Mando->setCaption(tr(textoMando));
-    Panel_Configuracion->setCaption(Mensaxes::configuracion());
-    MnuConectar->setText(Mensaxes::conectar());
-    MnuDesconectar->setText(Mensaxes::desconectar());
-    MnuSalir->setText(Mensaxes::salir());
-    for (const Plantexto &t : textos_)
-        t.label->setText(t.frame ? tr(t.source) : trPlanta(t.source));
+    Panel_Mando->setCaption(QCoreApplication::translate(frame, textoMando));
     retranslatePlanta();
 }
 
-void PlantWindow::changeEvent(QEvent *e)
+QWidget *PlantWindow::fiestraIrma(const char *instancia) const
 {
-    if (e->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(e);
-}
-
-void PlantWindow::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return; // back from the task bar: not a new opening
-    if (!centrado_) {
-        centrado_ = true;
-        if (QScreen *s = screen())
-            move(s->availableGeometry().center() - rect().center());
-    }
-    FormShow();
-}
-
-// ---------------------------------------------------------------- controls by name
-
-QWidget *PlantWindow::control(const char *nome) const { return findChild<QWidget *>(QLatin1String(nome)); }
-
-QComboBox *PlantWindow::combo(const char *prefixo, int i) const
-{
-    return findChild<QComboBox *>(QStringLiteral("%1%2").arg(QLatin1String(prefixo)).arg(i));
-}
-
-QComboBox *PlantWindow::comboSinal(QVector<QPointer<QComboBox>> &cache, const char *prefixo, int i) const
-{
-    if (i < 1)
+    QWidget *owner = parentWidget();
+    if (!owner)
         return nullptr;
-    if (cache.size() < i)
-        cache.resize(i);
-    QPointer<QComboBox> &c = cache[i - 1];
-    if (!c)
-        c = combo(prefixo, i);
-    return c;
+    for (QObject *o : owner->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && w != this && w->objectName() == QLatin1String(instancia))
+            return w;
+    return nullptr;
 }
 
-// ---------------------------------------------------------------- show and settings
+// ---------------------------------------------------------------- operator controls
+
+QToolButton *PlantWindow::pulsador(QWidget *parent, const char *nome, const QString &picture, const QRect &geo,
+                                   int sinal, int32_t repouso)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(nome));
+    b->setGeometry(geo);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoRaise(true);
+    b->setIconSize(geo.size() - QSize(4, 4));
+    b->setIcon(QIcon(picture));
+    momentaneos_.append({sinal, repouso});
+    if (!TimerPulsadores)
+        TimerPulsadores = creaTimer(def_.nomeTimerPulsadores, 500, 0, [this] { TimerPulsadoresTimer(); });
+    connect(b, &QToolButton::clicked, this, [this, sinal] { Pulsa(sinal); });
+    return b;
+}
+
+TImage *PlantWindow::seta(QWidget *parent, const QRect &geo, int sinal)
+{
+    Img_seta = new TImage(parent);
+    Img_seta->setObjectName(QStringLiteral("Img_seta"));
+    Img_seta->setGeometry(geo);
+    Img_seta->setCursor(Qt::PointingHandCursor);
+    Img_seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(estado_.SetaPulsada ? 1 : 0));
+    sinalSeta_ = sinal;
+    connect(Img_seta, &TImage::clicked, this, &PlantWindow::Img_setaClick);
+    return Img_seta;
+}
+
+TuESelector *PlantWindow::selector(QWidget *parent, const QRect &geo, const QVector<int> &sinais,
+                                   const QStringList &items)
+{
+    Q_ASSERT(sinais.size() == 2 || sinais.size() == 3);
+    Selector = new TuESelector(parent);
+    Selector->setObjectName(QStringLiteral("Selector"));
+    Selector->setGeometry(geo);
+    Selector->setItems(items);
+    Selector->setItemIndex(0);
+    sinaisSelector_ = sinais;
+    connect(Selector, &TuESelector::changed, this, &PlantWindow::SelectorChange);
+    return Selector;
+}
+
+int PlantWindow::botonPropio(QToolButton *boton, int sinal, const char *nomeTimer, int grupo,
+                             std::function<void(bool)> lampada)
+{
+    const int i = int(propios_.size());
+    BotonPropio b;
+    b.boton = boton;
+    b.sinal = sinal;
+    b.grupo = grupo;
+    b.lampada = std::move(lampada);
+    b.timer = creaTimer(nomeTimer, 500, 0, [this, i] {
+        BotonPropio &p = propios_[size_t(i)];
+        estado_.SinalS[p.sinal] = 0;
+        if (p.lampada)
+            p.lampada(false);
+        soltaBoton(p);
+        p.timer->setEnabled(false);
+    });
+    propios_.push_back(std::move(b));
+    connect(boton, &QToolButton::clicked, this, [this, i] { BotonPropioClick(i); });
+    return i;
+}
+
+void PlantWindow::soltaBoton(BotonPropio &b)
+{
+    // Shown released: the button is disabled and enabled again.
+    b.abaixo = false;
+    b.boton->setDown(false);
+    b.boton->setEnabled(false);
+    b.boton->setEnabled(true);
+}
+
+void PlantWindow::BotonPropioClick(int i)
+{
+    if (i < 0 || i >= int(propios_.size()))
+        return;
+    BotonPropio &b = propios_[size_t(i)];
+    if (!b.interruptor) {
+        estado_.SinalS[b.sinal] = 1;
+        if (b.lampada)
+            b.lampada(true);
+        b.timer->setEnabled(true); // a second click within the period does not restart it
+        return;
+    }
+    b.abaixo = !b.abaixo;
+    b.boton->setDown(b.abaixo);
+    estado_.SinalS[b.sinal] = b.abaixo ? 1 : 0;
+    if (b.lampada)
+        b.lampada(b.abaixo);
+    if (!b.abaixo)
+        return;
+    // A latched button pressed down releases the others of its group; they keep their signal
+    // and lamp until they are clicked themselves.
+    for (BotonPropio &o : propios_)
+        if (&o != &b && o.interruptor && o.grupo == b.grupo && o.abaixo) {
+            o.abaixo = false;
+            o.boton->setDown(false);
+        }
+}
+
+void PlantWindow::BotonPropioInterruptor(int i, bool on)
+{
+    if (i < 0 || i >= int(propios_.size()))
+        return;
+    BotonPropio &b = propios_[size_t(i)];
+    b.interruptor = on;
+    if (on)
+        return;
+    // Back to push-button mode: the signal and lamp off, the button released.
+    estado_.SinalS[b.sinal] = 0;
+    if (b.lampada)
+        b.lampada(false);
+    soltaBoton(b);
+}
+
+// ---------------------------------------------------------------- show
 
 void PlantWindow::FormShow()
 {
@@ -264,50 +290,23 @@ void PlantWindow::FormShow()
     retranslateUi();
 }
 
-void PlantWindow::LeeIni()
-{
-    FicheiroIni ini;
-    for (const PlantDefinition::Clave &k : def_.claves) {
-        const int32_t v = ini.ReadInteger(def_.seccion, QLatin1String(k.clave), 0);
-        QWidget *w = control(k.control);
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            qbox::setComboIndex(*c, v);
-        else if (auto *s = qobject_cast<QSpinBox *>(w))
-            qbox::setSpinValue(*s, v);
-        else if (auto *r = qobject_cast<TRadioGroup *>(w))
-            r->setItemIndex(v);
-    }
-}
-
-bool PlantWindow::EscribeIni() { return escribeIni(this); }
-
-bool PlantWindow::escribeIni(QWidget *parent)
-{
-    FicheiroIni ini;
-    for (const PlantDefinition::Clave &k : def_.claves) {
-        QWidget *w = control(k.control);
-        int32_t v = 0;
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            v = c->currentIndex();
-        else if (auto *s = qobject_cast<QSpinBox *>(w))
-            v = s->value();
-        else if (auto *r = qobject_cast<TRadioGroup *>(w))
-            v = r->itemIndex();
-        else
-            continue;
-        ini.WriteInteger(def_.seccion, QLatin1String(k.clave), v);
-    }
-    return ini.garda(parent);
-}
-
 // ---------------------------------------------------------------- checks
+
+QVector<PlantDefinition::Grupo> PlantWindow::gruposBits() const
+{
+    if (!def_.grupos.isEmpty())
+        return def_.grupos;
+    return {{PlantDefinition::Tipo::lidas, 1, int(def_.lidas.size())},
+            {PlantDefinition::Tipo::producidas, 1, int(def_.producidas.size())}};
+}
 
 bool PlantWindow::CompruebaDigitales()
 {
-    for (const PlantDefinition::Grupo &g : def_.grupos) {
+    for (const PlantDefinition::Grupo &g : gruposBits()) {
         QVector<int> vistos;
         for (int i = g.primeiro; i <= g.ultimo; ++i) {
-            const QComboBox *c = combo(g.prefixo, i);
+            const QComboBox *c = comboDe(g.tipo, i);
+            Q_ASSERT_X(c, "CompruebaDigitales", "a group names a signal the window does not have");
             const int idx = c ? c->currentIndex() : -1;
             if (vistos.contains(idx))
                 return false;
@@ -343,84 +342,28 @@ bool PlantWindow::CompruebaEnderezos()
     return true;
 }
 
+QString PlantWindow::rexeitamento()
+{
+    if (!CompruebaDigitales() || !CompruebaEnderezos())
+        return Mensaxes::par(Mensaxes::rsasignacininc(), Mensaxes::rsreviseeldire());
+    if (!CompruebaEntradas())
+        return Mensaxes::par(Mensaxes::rscadena1(), Mensaxes::rscadena2());
+    return QString();
+}
+
 void PlantWindow::PonMarcaPLC()
 {
-    const bool numeros = io_.DriverPLC == drvOmron || io_.DriverPLC == drvSchneiderM221;
-    QStringList items;
-    for (int i = 0; i < 16; ++i)
-        items << (numeros ? QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))
-                          : QStringLiteral("%1.%2").arg(i / 8).arg(i % 8));
+    const QStringList items = Disposicion::marcasBits(io_.DriverPLC);
     for (const PlantDefinition::Grupo &g : def_.remarcados)
         for (int i = g.primeiro; i <= g.ultimo; ++i)
-            if (QComboBox *c = combo(g.prefixo, i)) {
+            if (QComboBox *c = comboDe(g.tipo, i)) {
                 c->clear();
                 c->addItems(items);
                 c->setCurrentIndex(-1); // a cleared list keeps no item chosen; Qt picks the first
             }
 }
 
-// ---------------------------------------------------------------- lock, caption
-
-void PlantWindow::DesactivaComponentes() { bloqueaConfiguracion(true); }
-
-void PlantWindow::ActivaComponentes() { bloqueaConfiguracion(false); }
-
-// Locked while connected: the assignment, the addresses and the window's own parameters.
-void PlantWindow::bloqueaConfiguracion(bool bloqueado)
-{
-    for (int i = 1; i <= def_.lidas.size(); ++i)
-        if (QComboBox *c = Cmb_E(i))
-            c->setEnabled(!bloqueado);
-    for (int i = 1; i <= def_.producidas.size(); ++i)
-        if (QComboBox *c = Cmb_S(i))
-            c->setEnabled(!bloqueado);
-    for (const PlantDefinition::Clave &k : def_.claves)
-        if (QWidget *w = control(k.control))
-            w->setEnabled(!bloqueado);
-    BloqueaExtra(bloqueado);
-    MnuDesconectar->setEnabled(bloqueado);
-    MnuConectar->setEnabled(!bloqueado);
-}
-
-void PlantWindow::PonCaption()
-{
-    setWindowTitle(Mensaxes::senSufixo(windowTitle()));
-}
-
-// ---------------------------------------------------------------- connect, disconnect, leave
-
-void PlantWindow::mostraPar(const QString &a, const QString &b) { Mensaxes::mostra(this, Mensaxes::par(a, b)); }
-
-void PlantWindow::MnuConectarClick()
-{
-    if (!io_.PLCConectado) {
-        mostraPar(Mensaxes::rscadena3(), Mensaxes::rscadena4());
-        return;
-    }
-    if (!CompruebaDigitales() || !CompruebaEnderezos()) {
-        mostraPar(Mensaxes::rsasignacininc(), Mensaxes::rsreviseeldire());
-        return;
-    }
-    if (!CompruebaEntradas()) {
-        mostraPar(Mensaxes::rscadena1(), Mensaxes::rscadena2());
-        return;
-    }
-    // A settings file that cannot be written is reported, and the connect goes no further.
-    if (!EscribeIni())
-        return;
-    DesactivaComponentes();
-    Panel_Maqueta->setEnabled(true);
-    EscribeImaxeConexion();
-    if (io_.TiempoLecturaEscritura)
-        io_.TiempoLecturaEscritura->switchOn();
-    PasosConexion();
-    TimerDatos->setEnabled(true);
-    for (const TimerPlanta &t : timers_)
-        if (t.paro & ArrancaConectar)
-            t.timer->setEnabled(true);
-    conectado_ = true;
-    setWindowTitle(windowTitle() + Mensaxes::sufixoConectado(io_.IPPLC, io_.DriverPLC == drvVisualPLC));
-}
+// ---------------------------------------------------------------- connect
 
 void PlantWindow::EscribeImaxeConexion()
 {
@@ -439,65 +382,7 @@ void PlantWindow::EscribeImaxeConexion()
     io_.UsaAnaloxicas = def_.palabrasEntrada > 0;
 }
 
-void PlantWindow::paraTimers(Paro paro)
-{
-    for (const TimerPlanta &t : timers_)
-        if (t.paro & paro)
-            t.timer->setEnabled(false);
-    TimerDatos->setEnabled(false);
-    if (io_.TiempoLecturaEscritura)
-        io_.TiempoLecturaEscritura->switchOff();
-}
-
-void PlantWindow::MnuDesconectarClick()
-{
-    paraTimers(ParoDesconectar);
-    ActivaComponentes();
-    Panel_Maqueta->setEnabled(false);
-    PonCaption();
-    conectado_ = false;
-}
-
-void PlantWindow::MnuSalirClick()
-{
-    paraTimers(ParoSalir);
-    close();
-}
-
-void PlantWindow::WMSysCommand() { paraTimers(ParoPecha); }
-
-void PlantWindow::closeEvent(QCloseEvent *e)
-{
-    WMSysCommand();
-    QDialog::closeEvent(e);
-}
-
-void PlantWindow::reject()
-{
-    // The close box (and Escape) end here: nothing of the plant or the exchange may run on
-    // once the window is gone.
-    WMSysCommand();
-    QDialog::reject();
-}
-
 // ---------------------------------------------------------------- data tick
-
-uint8_t PlantWindow::leByteSaida(int k) const
-{
-    if (io_.DriverPLC == drvCodesys)
-        return SpinQB ? io_.SaidasCodesys.get(enderezoCodesys(SpinQB->value() + k)) : 0;
-    return io_.SaidasDixitais.get(1 + k);
-}
-
-void PlantWindow::escribeByteEntrada(int k, uint8_t v)
-{
-    if (io_.DriverPLC == drvCodesys) {
-        if (SpinIB)
-            io_.EntradasCodesys.set(enderezoCodesys(SpinIB->value() + k), v);
-        return;
-    }
-    io_.EntradasDixitais.set(1 + k, v);
-}
 
 int32_t PlantWindow::peso(int itemIndex)
 {
@@ -510,10 +395,10 @@ void PlantWindow::LeSaidas()
 {
     if (def_.bytesSaidas <= 0)
         return;
-    estado_.ByteSaidas = leByteSaida(0);
-    estado_.PalabraSaidas = estado_.ByteSaidas;
-    if (def_.bytesSaidas > 1)
-        estado_.PalabraSaidas = uint16_t(estado_.ByteSaidas | (leByteSaida(1) << 8));
+    const int inicio = SpinQB ? SpinQB->value() : 0;
+    estado_.ByteSaidas = Disposicion::leByteSaida(io_, io_.DriverPLC, inicio, 0);
+    estado_.ByteSaidas2 = def_.bytesSaidas > 1 ? Disposicion::leByteSaida(io_, io_.DriverPLC, inicio, 1) : 0;
+    estado_.PalabraSaidas = uint16_t(estado_.ByteSaidas | (estado_.ByteSaidas2 << 8));
 }
 
 void PlantWindow::Desempaqueta()
@@ -523,7 +408,17 @@ void PlantWindow::Desempaqueta()
     const int32_t palabra = def_.bytesSaidas > 1 ? estado_.PalabraSaidas : estado_.ByteSaidas;
     for (int i = 1; i <= estado_.SinalE.count(); ++i) {
         const QComboBox *c = Cmb_E(i);
-        estado_.SinalE[i] = palabra & peso(c ? c->currentIndex() : -1);
+        const int item = c ? c->currentIndex() : -1;
+        const int byte = def_.lidas[i - 1].byte;
+        if (byte <= 0) {
+            estado_.SinalE[i] = palabra & peso(item);
+            continue;
+        }
+        // Bound to one byte: its items count from 8 (byte - 1); an item of the other byte
+        // weighs 2^(negative) or 256 and more, so it never switches the signal.
+        const int32_t valor = byte == 1 ? estado_.ByteSaidas : estado_.ByteSaidas2;
+        const int k = item - 8 * (byte - 1);
+        estado_.SinalE[i] = item < 0 || k < 0 ? 0 : valor & peso(k);
     }
 }
 
@@ -540,9 +435,10 @@ void PlantWindow::Empaqueta()
 
 void PlantWindow::EscribeEntradas()
 {
-    escribeByteEntrada(0, uint8_t(estado_.PalabraEntradas & 0xff));
+    const int inicio = SpinIB ? SpinIB->value() : 0;
+    Disposicion::escribeByteEntrada(io_, io_.DriverPLC, inicio, 0, uint8_t(estado_.PalabraEntradas & 0xff));
     if (def_.bytesEntradas > 1)
-        escribeByteEntrada(1, uint8_t(estado_.PalabraEntradas >> 8));
+        Disposicion::escribeByteEntrada(io_, io_.DriverPLC, inicio, 1, uint8_t(estado_.PalabraEntradas >> 8));
 }
 
 void PlantWindow::TimerDatosTimer()
@@ -562,48 +458,26 @@ void PlantWindow::ponEntradaAnaloxica(int k, double percent)
         return;
     const double l = SpinIWL->value(), h = SpinIWH->value();
     // The word carries 0 .. 65535; a plant value outside 0 .. 100 % cannot wrap round.
-    const int v = int(std::clamp(std::trunc(l + (h - l) * percent / 100.0), 0.0, 65535.0));
-    const auto hi = uint8_t(v / 256), lo = uint8_t(v % 256);
-    if (io_.DriverPLC == drvCodesys) {
-        const int w = SpinIW ? SpinIW->value() + k : 0;
-        io_.EntradasCodesys.set(2 * w, hi);
-        io_.EntradasCodesys.set(2 * w + 1, lo);
-    } else if (io_.DriverPLC == drvSchneiderM221) {
-        io_.EntradasDixitais.set(4 + 2 * k, hi);
-        io_.EntradasDixitais.set(5 + 2 * k, lo);
-    } else {
-        io_.EntradasAnaloxicas.set(1 + 2 * k, hi);
-        io_.EntradasAnaloxicas.set(2 + 2 * k, lo);
-    }
+    const auto v = uint16_t(std::clamp(std::trunc(l + (h - l) * percent / 100.0), 0.0, 65535.0));
+    Disposicion::escribePalabraEntrada(io_, io_.DriverPLC, SpinIW ? SpinIW->value() : 0, k, v);
 }
 
 double PlantWindow::saidaAnaloxica(int k) const
 {
     if (!SpinQWL || !SpinQWH)
         return 0;
-    int hi, lo;
-    if (io_.DriverPLC == drvCodesys) {
-        const int w = SpinQW ? SpinQW->value() + k : 0;
-        hi = io_.SaidasCodesys.get(2 * w);
-        lo = io_.SaidasCodesys.get(2 * w + 1);
-    } else if (io_.DriverPLC == drvSchneiderM221) {
-        hi = io_.SaidasDixitais.get(3 + 2 * k);
-        lo = io_.SaidasDixitais.get(4 + 2 * k);
-    } else {
-        hi = io_.SaidasAnaloxicas.get(1 + 2 * k);
-        lo = io_.SaidasAnaloxicas.get(2 + 2 * k);
-    }
+    const int raw = Disposicion::lePalabraSaida(io_, io_.DriverPLC, SpinQW ? SpinQW->value() : 0, k);
     const double l = SpinQWL->value(), h = SpinQWH->value();
     if (h == l)
         return 0; // no span: the output reads as 0 % and the tick goes on
-    return (double(hi * 256 + lo) - l) * 100.0 / (h - l);
+    return (double(raw) - l) * 100.0 / (h - l);
 }
 
 // ---------------------------------------------------------------- operator panel
 
 void PlantWindow::Pulsa(int sinal)
 {
-    for (const PlantDefinition::Momentaneo &m : def_.momentaneos)
+    for (const Momentaneo &m : std::as_const(momentaneos_))
         if (m.sinal == sinal)
             estado_.SinalS[sinal] = m.repouso ? 0 : 1;
     if (TimerPulsadores)
@@ -612,7 +486,7 @@ void PlantWindow::Pulsa(int sinal)
 
 void PlantWindow::TimerPulsadoresTimer()
 {
-    for (const PlantDefinition::Momentaneo &m : def_.momentaneos)
+    for (const Momentaneo &m : std::as_const(momentaneos_))
         estado_.SinalS[m.sinal] = m.repouso;
     if (TimerPulsadores)
         TimerPulsadores->setEnabled(false);
@@ -620,21 +494,26 @@ void PlantWindow::TimerPulsadoresTimer()
 
 void PlantWindow::Img_setaClick()
 {
-    if (def_.sinalSeta <= 0)
+    if (sinalSeta_ <= 0)
         return;
     estado_.SetaPulsada = !estado_.SetaPulsada;
-    estado_.SinalS[def_.sinalSeta] = estado_.SetaPulsada ? 0 : 1;
-    if (auto *seta = findChild<TImage *>(QStringLiteral("Img_seta"))) {
-        seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(estado_.SetaPulsada ? 1 : 0));
-    }
+    estado_.SinalS[sinalSeta_] = estado_.SetaPulsada ? 0 : 1;
+    if (Img_seta)
+        Img_seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(estado_.SetaPulsada ? 1 : 0));
 }
 
 void PlantWindow::SelectorChange()
 {
-    auto *sel = findChild<TuESelector *>(QStringLiteral("Selector"));
-    if (!sel || def_.sinalSelector1 <= 0 || def_.sinalSelector2 <= 0)
+    if (!Selector)
         return;
-    const int i = sel->itemIndex();
-    estado_.SinalS[def_.sinalSelector1] = i == 0 ? 1 : 0;
-    estado_.SinalS[def_.sinalSelector2] = i == 2 ? 1 : 0;
+    const int i = Selector->itemIndex();
+    if (i < 0 || i > 2)
+        return; // a position the selector does not have changes nothing
+    if (sinaisSelector_.size() == 3) {
+        for (int k = 0; k < 3; ++k)
+            estado_.SinalS[sinaisSelector_[k]] = i == k ? 1 : 0;
+    } else if (sinaisSelector_.size() == 2) {
+        estado_.SinalS[sinaisSelector_[0]] = i == 0 ? 1 : 0;
+        estado_.SinalS[sinaisSelector_[1]] = i == 2 ? 1 : 0;
+    }
 }

@@ -1,38 +1,35 @@
 #pragma once
-// The frame every plant window is built on: the three panels, the menu, the settings, the
-// bit-assignment checks, the connect, disconnect and leave sequences, the caption suffix,
-// packing and unpacking of the PLC bytes, the Codesys register addressing, analog scaling,
-// the push-button pulses, the latching mushroom and the three-position selector.
+// The frame every plant window is built on, over the connected-window base: the operator
+// panel, the configuration drawn from the signal tables, the bit-assignment checks, packing
+// and unpacking of the PLC bytes through the family layouts, analog scaling, the push-button
+// pulses, the latching mushroom, the selector and push buttons with release timers of their
+// own that can latch.
 //
-// A plant window declares what is its own as data (a PlantDefinition and its module state)
-// and overrides only the hooks where its rules differ.
-#include <QDialog>
-#include <QLabel>
-#include <QPixmap>
+// A plant window declares what is its own as data (a PlantDefinition) and overrides only
+// the hooks where its rules differ.
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "frames/fiestraconectada.h"
 #include "widgets/imaxe.h"
-#include "widgets/ttimer.h"
 
-class QAction;
 class QComboBox;
-class QMenuBar;
 class QSpinBox;
-class QWidget;
-class TBGRAPanel;
-struct ImaxeES;
+class QToolButton;
+class TuESelector;
 
 // Signals of a plant, indexed 1..n as the windows are described. An index out of range
 // fails loudly in debug builds and never touches memory outside the set.
 class Sinais {
 public:
-    explicit Sinais(int n = 0) : v_(size_t(n), 0) {}
+    explicit Sinais(int n = 0) : v_(size_t(std::max(n, 0)), 0) {}
     int count() const { return int(v_.size()); }
     int32_t &operator[](int i)
     {
@@ -49,28 +46,6 @@ private:
     int32_t scratch_ = 0;
 };
 
-// The module state of a plant window: it lives as long as the program, so it survives from
-// one opening of the window to the next. Each window class owns one and hands it to the frame.
-struct EstadoMaqueta {
-    EstadoMaqueta(int lidas, int producidas) : SinalE(lidas), SinalS(producidas) {}
-    Sinais SinalE;             // read signals: output word masked with the bit's weight
-    Sinais SinalS;             // produced signals: 0 or 1
-    uint8_t ByteSaidas = 0;    // PLC output byte of the last data tick
-    uint16_t PalabraSaidas = 0; // two-byte windows: first output byte low, second high
-    uint8_t ByteEntradas = 0;  // produced signals packed at the last data tick
-    uint16_t PalabraEntradas = 0; // two-byte windows: first input byte low, second high
-    bool SetaPulsada = false;  // latching mushroom held down
-    // Back to the program's start (tests).
-    void reinicia()
-    {
-        SinalE.fill(0);
-        SinalS.fill(0);
-        ByteSaidas = ByteEntradas = 0;
-        PalabraSaidas = PalabraEntradas = 0;
-        SetaPulsada = false;
-    }
-};
-
 // What a plant window declares about itself.
 struct PlantDefinition {
     const char *contexto = nullptr; // translation context of the window's own texts (its class name)
@@ -80,30 +55,35 @@ struct PlantDefinition {
     int fontePx = 13;
     bool fondo = true; // the stretched background picture over the client area
 
-    // Signals: key-less captions of the combos Cmb_E1..n (read) and Cmb_S1..m (produced).
+    // A signal: the caption beside its combo (Cmb_E<i> for a read signal, Cmb_S<i> for a
+    // produced one), its settings key (the caption itself when none is given), and for a
+    // read signal the output byte it is masked against: 0 the whole output word (items
+    // 0..15 over both bytes), 1 or 2 that byte alone, its items counted from 8 (byte - 1).
     struct Sinal {
         const char *texto;
+        const char *clave = nullptr;
+        int byte = 0;
     };
     QVector<Sinal> lidas;
     QVector<Sinal> producidas;
+    // The order keys are read and written in, where the window's own order is not the
+    // derived one (read signals, produced signals, IB, QB, IW, IWL, IWH, QW, QWL, QWH, then
+    // the window's own keys as it declares them). Checked: every key must resolve.
+    QStringList ordeClaves;
 
-    // Settings keys in reading and writing order, each with the object name of its control
-    // (a combo, a spin edit or a radio group).
-    struct Clave {
-        const char *clave;
-        const char *control;
-    };
-    QVector<Clave> claves;
-
-    // Combo groups by prefix ("Cmb_E" / "Cmb_S") and number range, for the bit check and
-    // for the sixteen-item relabelling.
+    // Combo groups for the bit check (none given: all read signals, all produced signals)
+    // and for the sixteen-item relabelling.
+    enum class Tipo { lidas, producidas };
     struct Grupo {
-        const char *prefixo;
+        Tipo tipo;
         int primeiro;
         int ultimo;
     };
     QVector<Grupo> grupos;
     QVector<Grupo> remarcados;
+    // Items of the combos in the layout: up to 8 read "0".."7"; more read "0.0".."0.7", "1.0"...
+    int itemsLidas = 8;
+    int itemsProducidas = 8;
 
     // Bytes the data tick reads (0, 1, 2) and writes (1, 2), and the counts written on connect.
     int bytesSaidas = 1;
@@ -118,18 +98,19 @@ struct PlantDefinition {
     Solapamento compruebaEntradas = Solapamento::nunca;
 
     int intervaloDatos = 10;
-    int maxByte = 1024; // maximum of SpinIB and SpinQB
-
-    // Momentary push buttons: the produced signal and its value at rest (pressed is the other).
-    struct Momentaneo {
-        int sinal;
-        int32_t repouso;
+    // Ranges and first values of the address spins.
+    struct Rango {
+        int min, max, inicio;
     };
-    QVector<Momentaneo> momentaneos;
-    // Latching mushroom: the produced signal it opens (0: none). Selector: its two signals.
-    int sinalSeta = 0;
-    int sinalSelector1 = 0;
-    int sinalSelector2 = 0;
+    Rango rangoIB{0, 1024, 0};
+    Rango rangoQB{0, 1024, 0};
+    Rango rangoIW{0, 1024, 0};
+    Rango rangoQW{0, 1024, 0};
+    // Captions of the address spins, in the window's context (null: the frame's own).
+    const char *tituloQB = nullptr;
+    const char *tituloIB = nullptr;
+    const char *tituloIW = nullptr;
+    const char *tituloQW = nullptr;
 
     // Object names of the panels and the menu items where a window spells them its own way.
     const char *nomePanelMaqueta = "Panel_Maqueta";
@@ -143,32 +124,49 @@ struct PlantDefinition {
     QRect geoMaqueta{15, 16, 664, 711};
     QRect geoMando{703, 16, 304, 224};
     QRect geoConfiguracion{704, 248, 304, 479};
+
+    // The key of a signal as stored.
+    static QString claveDe(const Sinal &s) { return QLatin1String(s.clave ? s.clave : s.texto); }
 };
 
-// Where the timers a window names are stopped besides the data tick.
-enum Paro : unsigned {
-    ParoDesconectar = 1, // "&Desconectar"
-    ParoSalir = 2,       // "&Salir"
-    ParoPecha = 4,       // the close box
-    ArrancaConectar = 8, // started by the connect, after the data tick
-    ParoSempre = ParoDesconectar | ParoSalir | ParoPecha,
+// The module state of a plant window: it lives as long as the program, so it survives from
+// one opening of the window to the next. Each window class owns one, sized from its
+// definition, and hands it to the frame.
+struct EstadoMaqueta {
+    explicit EstadoMaqueta(const PlantDefinition &d)
+        : SinalE(int(d.lidas.size())), SinalS(int(d.producidas.size()))
+    {
+    }
+    Sinais SinalE;                // read signals: output byte or word masked with the bit's weight
+    Sinais SinalS;                // produced signals: 0 or 1
+    uint8_t ByteSaidas = 0;       // PLC output byte of the last data tick
+    uint8_t ByteSaidas2 = 0;      // two-byte windows: the second output byte
+    uint16_t PalabraSaidas = 0;   // two-byte windows: first output byte low, second high
+    uint8_t ByteEntradas = 0;     // produced signals packed at the last data tick
+    uint16_t PalabraEntradas = 0; // two-byte windows: first input byte low, second high
+    bool SetaPulsada = false;     // latching mushroom held down
+    // Back to the program's start (tests).
+    void reinicia()
+    {
+        SinalE.fill(0);
+        SinalS.fill(0);
+        ByteSaidas = ByteSaidas2 = ByteEntradas = 0;
+        PalabraSaidas = PalabraEntradas = 0;
+        SetaPulsada = false;
+    }
 };
 
-class PlantWindow : public QDialog {
+class PlantWindow : public FiestraConectada {
     Q_OBJECT
 public:
     PlantWindow(QWidget *owner, ImaxeES &io, const PlantDefinition &def, EstadoMaqueta &estado);
-    // FormDestroy: the settings are stored once more.
-    ~PlantWindow() override;
 
     const PlantDefinition &definicion() const { return def_; }
     EstadoMaqueta &estado() { return estado_; }
-    bool conectado() const { return conectado_; }
 
-    // Item index to bit weight: trunc(2^index) computed in floating point; -1 gives 0.
+    // Item index to bit weight: trunc(2^index) computed in floating point; -1 gives 0. A
+    // negative power (an item of the other byte) truncates to 0 as well.
     static int32_t peso(int itemIndex);
-    // PLC byte n in a Codesys register image: image byte n xor 1.
-    static int enderezoCodesys(int plcByte) { return plcByte ^ 1; }
 
     // Controls of the frame, also found by name.
     TBGRAPanel *Panel_Maqueta = nullptr;
@@ -178,40 +176,40 @@ public:
     QSpinBox *SpinQB = nullptr;
     QSpinBox *SpinIW = nullptr, *SpinIWL = nullptr, *SpinIWH = nullptr;
     QSpinBox *SpinQW = nullptr, *SpinQWL = nullptr, *SpinQWH = nullptr;
-    QAction *MnuConectar = nullptr;
-    QAction *MnuDesconectar = nullptr;
-    QAction *MnuSalir = nullptr;
-    TTimer *TimerDatos = nullptr;
     TTimer *TimerPulsadores = nullptr;
+    TImage *Img_seta = nullptr;
+    TuESelector *Selector = nullptr;
 
-    QComboBox *combo(const char *prefixo, int i) const;
-    // The signal combos, looked up by name once (the data tick reads them every 10 ms).
-    QComboBox *Cmb_E(int i) const { return comboSinal(cmbE_, "Cmb_E", i); }
-    QComboBox *Cmb_S(int i) const { return comboSinal(cmbS_, "Cmb_S", i); }
+    // The signal combos, made by construeConfiguracion and looked up by number.
+    QComboBox *Cmb_E(int i) const { return i >= 1 && i <= cmbE_.size() ? cmbE_[i - 1] : nullptr; }
+    QComboBox *Cmb_S(int i) const { return i >= 1 && i <= cmbS_.size() ? cmbS_[i - 1] : nullptr; }
+
+    // Push buttons with a release timer of their own (index from 0, in the order made).
+    struct BotonPropio {
+        QToolButton *boton = nullptr;
+        TTimer *timer = nullptr;
+        int sinal = 0;
+        int grupo = 0;
+        bool interruptor = false; // latching switch mode
+        bool abaixo = false;      // held down in switch mode
+        std::function<void(bool)> lampada;
+    };
+    const BotonPropio &botonPropio(int i) const { return propios_[size_t(i)]; }
 
 public Q_SLOTS:
-    virtual void FormShow();
-    void LeeIni();
-    // Whether the file was written; a failure has been reported to the user.
-    bool EscribeIni();
+    void FormShow() override;
     bool CompruebaDigitales();
     bool CompruebaEntradas();
     // With the Codesys family: every byte and word addressed lies in the register images.
     bool CompruebaEnderezos();
     virtual void PonMarcaPLC();
-    void ActivaComponentes();
-    void DesactivaComponentes();
-    void PonCaption();
-    // The sequences. A window with steps of its own overrides one and calls the frame's.
-    virtual void MnuConectarClick();
-    virtual void MnuDesconectarClick();
-    virtual void MnuSalirClick();
-    // The close box: the plant timers it names and the exchange stop before the window closes.
-    virtual void WMSysCommand();
-    virtual void TimerDatosTimer();
+    void TimerDatosTimer() override;
     virtual void TimerPulsadoresTimer();
     void Img_setaClick();
     void SelectorChange();
+    // A button of its own clicked, and its check box switching the latching mode.
+    void BotonPropioClick(int i);
+    void BotonPropioInterruptor(int i, bool on);
 
 protected:
     // Hooks. The data tick runs RegrasAntes, reads and unpacks, RegrasMaqueta, packs and
@@ -219,14 +217,12 @@ protected:
     virtual void RegrasAntes() {}
     virtual void RegrasMaqueta() {}
     virtual void RegrasDespois() {}
-    // Extra controls locked on connect and unlocked on disconnect.
-    virtual void BloqueaExtra(bool bloqueado) { Q_UNUSED(bloqueado); }
-    // Counts and addresses into the I/O image (connect step 5).
-    virtual void EscribeImaxeConexion();
-    // The window's own connect steps, before the data tick starts.
-    virtual void PasosConexion() {}
     // Texts of the window beyond those the frame keeps.
     virtual void retranslatePlanta() {}
+
+    QString rexeitamento() override;
+    void EscribeImaxeConexion() override;
+    void retranslateMarco() override;
 
     // Steps of the data tick, for windows that order them their own way.
     void LeSaidas();
@@ -239,57 +235,52 @@ protected:
     // A push-button click: its signal to the pressed value and the shared release timer on.
     void Pulsa(int sinal);
 
-    // Building blocks of the layout.
-    QWidget *cliente() const { return cliente_; }
-    // The menu bar, for a window with an item of its own.
-    QMenuBar *menu() const { return menu_; }
-    TTimer *creaTimer(const char *nome, int intervalMs, unsigned paro);
-    QLabel *texto(QWidget *parent, const char *source, const QRect &geo, const char *nome = nullptr);
-    QWidget *imaxe(QWidget *parent, const QString &picture, const QRect &geo, const char *nome = nullptr);
-    QSpinBox *spin(QWidget *parent, const char *nome, const QRect &geo, int min, int max);
+    // ---- operator controls, made, named and connected by the frame
+    // A momentary push button: a click gives `sinal` its pressed value (the other of `repouso`)
+    // until the shared 500 ms release.
+    QToolButton *pulsador(QWidget *parent, const char *nome, const QString &picture, const QRect &geo, int sinal,
+                          int32_t repouso = 0);
+    // The latching emergency mushroom Img_seta on the normally closed signal `sinal`.
+    TImage *seta(QWidget *parent, const QRect &geo, int sinal);
+    // The selector "Selector": with two signals, position I sets the first, position II the
+    // second, 0 neither; with three, one signal per position.
+    TuESelector *selector(QWidget *parent, const QRect &geo, const QVector<int> &sinais,
+                          const QStringList &items = {QStringLiteral("I=20"), QStringLiteral("0=80"),
+                                                      QStringLiteral("II=140")});
+    // A push button with its own 500 ms release timer on `sinal`; in switch mode it latches,
+    // and latched buttons of one group release each other. `lampada` shows its lamp.
+    int botonPropio(QToolButton *boton, int sinal, const char *nomeTimer, int grupo,
+                    std::function<void(bool)> lampada = {});
+
     // The configuration panel drawn from the signal tables: the output byte with its combos,
-    // then the input byte with its, then the analog words.
+    // then the input byte with its, then the analog words; then the keys are declared.
     virtual void construeConfiguracion();
-    // One of the window's own texts, translated in its context.
-    QString trPlanta(const char *source) const;
+    // The items of the combos of a group as the layout has them.
+    static QStringList itemsDisposicion(int count);
+    // A window that feeds another one (the graph window of the analog tank): the window of
+    // that instance name that the same owner holds, or null.
+    QWidget *fiestraIrma(const char *instancia) const;
 
-    ImaxeES &io_;
-
-protected:
-    void changeEvent(QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    void reject() override;
-    // Every text of the window from the catalogs: at the end of a window's constructor and
-    // on each language change.
-    void retranslateUi();
+    QString trPlanta(const char *source) const { return trFiestra(source); }
 
 private:
-    bool escribeIni(QWidget *parent);
-    void paraTimers(Paro paro);
-    void mostraPar(const QString &a, const QString &b);
-    uint8_t leByteSaida(int k) const;
-    void escribeByteEntrada(int k, uint8_t v);
-    QWidget *control(const char *nome) const;
-    void bloqueaConfiguracion(bool bloqueado);
-    QComboBox *comboSinal(QVector<QPointer<QComboBox>> &cache, const char *prefixo, int i) const;
+    static OpcionsFiestra opcionsDe(const PlantDefinition &d);
+    QVector<PlantDefinition::Grupo> gruposBits() const;
+    QComboBox *comboDe(PlantDefinition::Tipo t, int i) const
+    {
+        return t == PlantDefinition::Tipo::lidas ? Cmb_E(i) : Cmb_S(i);
+    }
+    void soltaBoton(BotonPropio &b);
 
     PlantDefinition def_;
     EstadoMaqueta &estado_;
-    QMenuBar *menu_ = nullptr;
-    QWidget *cliente_ = nullptr;
-    bool conectado_ = false;
-    bool centrado_ = false;
-    struct Plantexto {
-        QLabel *label;
-        const char *source;
-        bool frame;
+    QVector<QComboBox *> cmbE_, cmbS_;
+    struct Momentaneo {
+        int sinal;
+        int32_t repouso;
     };
-    QVector<Plantexto> textos_;
-    struct TimerPlanta {
-        TTimer *timer;
-        unsigned paro;
-    };
-    QVector<TimerPlanta> timers_;
-    mutable QVector<QPointer<QComboBox>> cmbE_, cmbS_;
+    QVector<Momentaneo> momentaneos_;
+    int sinalSeta_ = 0;
+    QVector<int> sinaisSelector_;
+    std::vector<BotonPropio> propios_;
 };

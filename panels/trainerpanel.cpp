@@ -1,26 +1,21 @@
 #include "trainerpanel.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
 
 #include "aparencia.h"
-#include "exchangetimer.h"
-#include "ficheiroini.h"
+#include "disposicion.h"
 #include "gauges.h"
 #include "imaxees.h"
 #include "knobs.h"
 #include "leds.h"
-#include "mensaxes.h"
 #include "panels.h"
 #include "picturelists.h"
 #include "qtbehaviours.h"
@@ -37,10 +32,32 @@ QStringList tiposEntrada()
 }
 } // namespace
 
+OpcionsFiestra TrainerPanel::opcionsDe(const DatosPanel &d)
+{
+    OpcionsFiestra o;
+    o.contexto = "TrainerPanel";
+    o.caption = d.caption ? d.caption : QT_TRANSLATE_NOOP("TrainerPanel", "Simulador");
+    o.seccion = d.seccion;
+    o.altoCliente = d.alto - 20;
+    o.nomeFondo = QStringLiteral("Image2");
+    // The panels name the PLC's address even for the emulator.
+    o.sufixoNomeaVisualPLC = false;
+    o.intervaloDatos = TrainerPanel::IntervaloDatos;
+    o.gardaAoPechar = d.gardaAoPechar;
+    o.nomeMenu = QStringLiteral("MnuPrincipal");
+    o.nomeConectar = d.prefixoMenu + QLatin1String("Conectar");
+    o.nomeDesconectar = d.prefixoMenu + QLatin1String("Desconectar");
+    o.nomeSalir = d.prefixoMenu + QLatin1String("Salir");
+    o.nomeMaqueta = QStringLiteral("PanelMaqueta");
+    o.nomeConfiguracion = QStringLiteral("PanelConfiguracion");
+    o.geoMaqueta = d.maqueta;
+    o.geoConfiguracion = d.configuracion;
+    return o;
+}
+
 TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, const DatosPanel &datos)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      io_(io), estado_(estado), datos_(datos), listaPul_(qbox::pictures::listaPul())
+    : FiestraConectada(owner, io, opcionsDe(datos)), estado_(estado), datos_(datos),
+      listaPul_(qbox::pictures::listaPul())
 {
     if (datos_.saidasDesempaquetadas <= 0)
         datos_.saidasDesempaquetadas = datos_.saidas;
@@ -51,38 +68,9 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
     datos_.saidas = std::clamp(datos_.saidas, 0, EstadoPanel::MaxSaidas);
     datos_.saidasDesempaquetadas = std::clamp(datos_.saidasDesempaquetadas, datos_.saidas, EstadoPanel::MaxSaidas);
 
-    setFont(fonteDoPrograma());
-
-    MnuPrincipal = new QMenuBar(this);
-    MnuPrincipal->setObjectName(QStringLiteral("MnuPrincipal"));
-    MnuPrincipal->setNativeMenuBar(false);
-    const auto accion = [this](const char *name) {
-        auto *a = new QAction(this);
-        a->setObjectName(datos_.prefixoMenu + QLatin1String(name));
-        MnuPrincipal->addAction(a);
-        return a;
-    };
-    MnuConectar = accion("Conectar");
-    MnuDesconectar = accion("Desconectar");
-    MnuSalir = accion("Salir");
-    MnuDesconectar->setEnabled(false);
-    connect(MnuConectar, &QAction::triggered, this, &TrainerPanel::MnuConectarClick);
-    connect(MnuDesconectar, &QAction::triggered, this, &TrainerPanel::MnuDesconectarClick);
-    connect(MnuSalir, &QAction::triggered, this, &TrainerPanel::MnuSalirClick);
-
-    const int clientHeight = datos_.alto - 20;
-    cliente_ = new QWidget(this);
-    cliente_->setObjectName(QStringLiteral("Cliente"));
-    cliente_->setGeometry(0, 0, 1024, clientHeight);
-    imaxe(cliente_, QStringLiteral("Image2"), QStringLiteral(":/pictures/common/fondo.svg"), QRect(0, 0, 1024, clientHeight));
-
-    PanelMaqueta = new TBGRAPanel(cliente_);
-    PanelMaqueta->setObjectName(QStringLiteral("PanelMaqueta"));
-    PanelMaqueta->setGeometry(datos_.maqueta);
-    PanelMaqueta->setEnabled(false);
-    PanelConfiguracion = new TBGRAPanel(cliente_);
-    PanelConfiguracion->setObjectName(QStringLiteral("PanelConfiguracion"));
-    PanelConfiguracion->setGeometry(datos_.configuracion);
+    MnuPrincipal = menu();
+    PanelMaqueta = panelMaqueta();
+    PanelConfiguracion = panelConfiguracion();
 
     for (int k = 1; k <= datos_.entradas; ++k) {
         auto *image = new TImage(PanelMaqueta);
@@ -103,6 +91,7 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
         // The user's choice only: setting the index from code runs nothing.
         connect(combo, &QComboBox::activated, this, [this, k] { CmbChange(k); });
         cmb_ << combo;
+        rexistraClave(QStringLiteral("I%1").arg(k - 1 + datos_.primeiraClave), combo);
     }
     Cmb_Todos = new TECComboBtn(PanelConfiguracion);
     Cmb_Todos->setObjectName(QStringLiteral("Cmb_Todos"));
@@ -113,6 +102,8 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
     // Not the dialog's default button: Enter in a spin edit or a combo must not apply Cmb_Todos.
     BtnTodos->setAutoDefault(false);
     connect(BtnTodos, &QPushButton::clicked, this, &TrainerPanel::BtnTodosClick);
+    rexistraBloqueable(Cmb_Todos);
+    rexistraBloqueable(BtnTodos);
 
     for (int j = 0; j < datos_.saidas; ++j) {
         auto *lamp = new TAdvLed(PanelMaqueta);
@@ -149,6 +140,7 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
         s->setValue(high ? 1 : 0);
         s->resize(71, 23);
         spins_ << s;
+        rexistraClave(name.mid(4), s);
         QSpinBox **slot = name == QLatin1String("SpinIB")    ? &SpinIB
                           : name == QLatin1String("SpinQB")  ? &SpinQB
                           : name == QLatin1String("SpinIW")  ? &SpinIW
@@ -162,20 +154,10 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
             *slot = s;
     }
 
-    Pulsadores = new TTimer(QStringLiteral("Pulsadores"), IntervaloPulsadores, this);
-    connect(Pulsadores, &TTimer::timeout, this, &TrainerPanel::PulsadoresTimer);
-    TimerDatos = new TTimer(QStringLiteral("TimerDatos"), IntervaloDatos, this);
-    connect(TimerDatos, &TTimer::timeout, this, &TrainerPanel::TimerDatosTimer);
+    Pulsadores = creaTimer("Pulsadores", IntervaloPulsadores, 0, [this] { PulsadoresTimer(); });
 
     retranslateUi();
-    // The client area keeps the designed size below the menu, whatever the menu's height.
-    const int menu = MnuPrincipal->sizeHint().height();
-    MnuPrincipal->setGeometry(0, 0, 1024, menu);
-    cliente_->move(0, menu);
-    setFixedSize(1024, clientHeight + menu);
 }
-
-TrainerPanel::~TrainerPanel() { FormDestroy(); }
 
 // ---------------------------------------------------------------- controls
 
@@ -186,7 +168,7 @@ TplA3nalogGauge *TrainerPanel::Indicador(int i) const
 {
     return i >= 0 && i < indicadores_.size() ? indicadores_[i] : nullptr;
 }
-QSpinBox *TrainerPanel::spin(const QString &name) const
+QSpinBox *TrainerPanel::spinNomeado(const QString &name) const
 {
     for (QSpinBox *s : spins_)
         if (s->objectName() == name)
@@ -194,166 +176,42 @@ QSpinBox *TrainerPanel::spin(const QString &name) const
     return nullptr;
 }
 
-QWidget *TrainerPanel::busca(const QString &name) const
-{
-    auto it = controis_.constFind(name);
-    if (it != controis_.constEnd() && *it)
-        return *it;
-    QWidget *w = findChild<QWidget *>(name);
-    controis_.insert(name, w);
-    return w;
-}
-
-QLabel *TrainerPanel::etiqueta(QWidget *parent, const QString &name, int left, int top, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
-
-QWidget *TrainerPanel::imaxe(QWidget *parent, const QString &name, const QString &path, const QRect &place)
-{
-    auto *w = new TImage(path, parent);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    w->setObjectName(name);
-    w->setGeometry(place);
-    return w;
-}
-
-void TrainerPanel::cable(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &colour)
-{
-    auto *line = new TplLine(parent);
-    line->setPenColor(colour);
-    line->setPenWidth(1);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (y1 == y2)
-        line->setGeometry(std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1);
-    else
-        line->setGeometry(x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1);
-}
-
 // ---------------------------------------------------------------- texts
 
-void TrainerPanel::retranslateUi()
+void TrainerPanel::retranslateMarco()
 {
-    setWindowTitle(tr(datos_.caption ? datos_.caption : QT_TR_NOOP("Simulador")));
-    if (conectado_)
-        setWindowTitle(windowTitle() + Mensaxes::sufixoConectado(io_.IPPLC));
-    MnuConectar->setText(Mensaxes::conectar());
-    MnuDesconectar->setText(Mensaxes::desconectar());
-    MnuSalir->setText(Mensaxes::salir());
-    PanelMaqueta->setCaption(Mensaxes::maqueta());
-    PanelConfiguracion->setCaption(Mensaxes::configuracion());
     const QStringList kinds = tiposEntrada();
-    for (QComboBox *combo : cmb_)
+    for (QComboBox *combo : std::as_const(cmb_))
         for (int i = 0; i < kinds.size(); ++i)
             combo->setItemText(i, kinds[i]);
     for (int i = 0; i < kinds.size(); ++i)
         Cmb_Todos->setItemText(i, kinds[i]);
-    for (TplA3nalogGauge *g : indicadores_)
+    for (TplA3nalogGauge *g : std::as_const(indicadores_))
         g->setCaption(tr("Voltios"));
     retranslateFamilia();
 }
 
-void TrainerPanel::changeEvent(QEvent *e)
-{
-    if (e->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(e);
-}
-
-// ---------------------------------------------------------------- opening and closing
-
-void TrainerPanel::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    // Centred on the screen, not on the launcher that owns it.
-    if (QScreen *s = screen()) {
-        const QRect g = s->availableGeometry();
-        move(g.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
-    FormShow();
-}
+// ---------------------------------------------------------------- opening
 
 void TrainerPanel::FormShow()
 {
     LeeIni();
     PonPulsadores();
+    // A switch left closed is shown closed again: its picture and state follow its toggle
+    // flag, so the next click opens it.
+    for (int k = 1; k <= datos_.entradas; ++k)
+        if (estado_.TipoEntrada[k] == 0 && estado_.Pulsado[k - 1 + datos_.primeiraPosicion])
+            ponEstado(k, SwitchClosed, 1);
     ajustaLabels();
-}
-
-void TrainerPanel::FormDestroy()
-{
-    if (datos_.gardaAoPechar)
-        EscribeIni();
-}
-
-void TrainerPanel::paraTemporizadores()
-{
-    TimerDatos->setEnabled(false);
-    if (io_.TiempoLecturaEscritura)
-        io_.TiempoLecturaEscritura->switchOff();
-}
-
-void TrainerPanel::MnuSalirClick()
-{
-    paraTemporizadores();
-    close();
-}
-
-void TrainerPanel::WMSysCommand(int command)
-{
-    if (command == SC_CLOSE) {
-        paraTemporizadores();
-        close();
-    }
-}
-
-void TrainerPanel::closeEvent(QCloseEvent *e)
-{
-    // The close box and Alt+F4: the same steps as "Salir".
-    paraTemporizadores();
-    QDialog::closeEvent(e);
-}
-
-void TrainerPanel::keyPressEvent(QKeyEvent *e)
-{
-    // Escape does not leave the panel; only "Salir" and the close box do.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- settings
 
-void TrainerPanel::LeeIni()
+void TrainerPanel::trasLeeIni()
 {
-    FicheiroIni ini;
-    for (int k = 1; k <= datos_.entradas; ++k) {
-        const QString key = QStringLiteral("I%1").arg(k - 1 + datos_.primeiraClave);
-        const int kind = FicheiroIni::aEnteiro(ini.ReadString(datos_.seccion, key, QStringLiteral("0")), 0);
-        qbox::setComboIndex(*cmb_[k - 1], kind);
-        estado_.TipoEntrada[k] = cmb_[k - 1]->currentIndex();
-    }
-    for (QSpinBox *s : spins_)
-        qbox::setSpinValue(*s, ini.ReadInteger(datos_.seccion, s->objectName().mid(4), 0));
-}
-
-bool TrainerPanel::EscribeIni()
-{
-    FicheiroIni ini;
+    // A stored kind the combo does not accept leaves the combo, and so the input, as it was.
     for (int k = 1; k <= datos_.entradas; ++k)
-        ini.WriteInteger(datos_.seccion, QStringLiteral("I%1").arg(k - 1 + datos_.primeiraClave), cmb_[k - 1]->currentIndex());
-    for (QSpinBox *s : spins_)
-        ini.WriteInteger(datos_.seccion, s->objectName().mid(4), s->value());
-    return ini.garda(isVisible() ? this : parentWidget());
+        estado_.TipoEntrada[k] = cmb_[k - 1]->currentIndex();
 }
 
 // ---------------------------------------------------------------- inputs
@@ -460,32 +318,7 @@ void TrainerPanel::BtnTodosClick()
 
 // ---------------------------------------------------------------- connecting
 
-void TrainerPanel::MnuConectarClick()
-{
-    if (!io_.PLCConectado) {
-        Mensaxes::mostra(this, Mensaxes::par(Mensaxes::rscadena3(), Mensaxes::rscadena4()));
-        return;
-    }
-    const QString erro = erroEnderezos();
-    if (!erro.isEmpty()) {
-        Mensaxes::mostra(this, erro);
-        return;
-    }
-    // A settings file that cannot be written is reported, and the connect goes no further.
-    if (!EscribeIni())
-        return;
-    DesactivaComponentes();
-    PanelMaqueta->setEnabled(true);
-    escribeImaxe();
-    if (io_.TiempoLecturaEscritura)
-        io_.TiempoLecturaEscritura->switchOn();
-    TimerDatos->setEnabled(true);
-    alConectar();
-    conectado_ = true;
-    setWindowTitle(windowTitle() + Mensaxes::sufixoConectado(io_.IPPLC));
-}
-
-void TrainerPanel::escribeImaxe()
+void TrainerPanel::EscribeImaxeConexion()
 {
     const auto valor = [](QSpinBox *s) { return s ? s->value() : 0; };
     io_.NumEntradas = 2;
@@ -496,40 +329,6 @@ void TrainerPanel::escribeImaxe()
     io_.DirSaidas = valor(SpinQB);
     io_.DirSaidasAna = valor(SpinQW);
     io_.UsaAnaloxicas = true;
-}
-
-void TrainerPanel::MnuDesconectarClick()
-{
-    TimerDatos->setEnabled(false);
-    if (io_.TiempoLecturaEscritura)
-        io_.TiempoLecturaEscritura->switchOff();
-    ActivaComponentes();
-    PanelMaqueta->setEnabled(false);
-    alDesconectar();
-    conectado_ = false;
-    PonCaption();
-}
-
-void TrainerPanel::PonCaption()
-{
-    setWindowTitle(Mensaxes::senSufixo(windowTitle()));
-}
-
-void TrainerPanel::DesactivaComponentes() { bloqueaConfiguracion(true); }
-
-void TrainerPanel::ActivaComponentes() { bloqueaConfiguracion(false); }
-
-// Locked while connected: the input kinds and the addresses.
-void TrainerPanel::bloqueaConfiguracion(bool bloqueado)
-{
-    for (QComboBox *c : cmb_)
-        c->setEnabled(!bloqueado);
-    for (QSpinBox *s : spins_)
-        s->setEnabled(!bloqueado);
-    Cmb_Todos->setEnabled(!bloqueado);
-    BtnTodos->setEnabled(!bloqueado);
-    MnuDesconectar->setEnabled(bloqueado);
-    MnuConectar->setEnabled(!bloqueado);
 }
 
 // ---------------------------------------------------------------- data tick
@@ -554,20 +353,20 @@ int64_t TrainerPanel::brutoLH(double p, int l, int h)
 
 int TrainerPanel::bytesEntrada() const { return int(std::min<qsizetype>(datos_.grupos.size(), 8)); }
 
-void TrainerPanel::leSaidas(uint8_t *saidas, int bytes, uint16_t *palabras, int numPalabras)
+void TrainerPanel::leSaidas(std::span<uint8_t> saidas, std::span<uint16_t> palabras)
 {
-    for (int b = 0; b < bytes; ++b)
-        saidas[b] = io_.SaidasDixitais.get(1 + b);
-    for (int i = 0; i < numPalabras; ++i)
-        palabras[i] = uint16_t(io_.SaidasAnaloxicas.get(1 + 2 * i) * 256 + io_.SaidasAnaloxicas.get(2 + 2 * i));
+    for (size_t b = 0; b < saidas.size(); ++b)
+        saidas[b] = Disposicion::leByteSaida(io_, drvNone, 0, int(b));
+    for (size_t i = 0; i < palabras.size(); ++i)
+        palabras[i] = Disposicion::lePalabraSaida(io_, drvNone, 0, int(i));
 }
 
-void TrainerPanel::escribeEntradas(const uint8_t *entradas, int bytes, const uint8_t *analoxicas)
+void TrainerPanel::escribeEntradas(std::span<const uint8_t> entradas, std::span<const uint16_t> analoxicas)
 {
-    for (int b = 0; b < bytes; ++b)
-        io_.EntradasDixitais.set(1 + b, entradas[b]);
-    for (int i = 0; i < 4; ++i)
-        io_.EntradasAnaloxicas.set(1 + i, analoxicas[i]);
+    for (size_t b = 0; b < entradas.size(); ++b)
+        Disposicion::escribeByteEntrada(io_, drvNone, 0, int(b), entradas[b]);
+    for (size_t i = 0; i < analoxicas.size(); ++i)
+        Disposicion::escribePalabraEntrada(io_, drvNone, 0, int(i), analoxicas[i]);
 }
 
 void TrainerPanel::ponSaida(int j, bool on)
@@ -582,10 +381,10 @@ void TrainerPanel::TimerDatosTimer()
     // 1. Outputs and analog words from the I/O image.
     const int outBits = datos_.saidasDesempaquetadas;
     const int outBytes = (outBits + 7) / 8;
-    uint8_t saidas[EstadoPanel::MaxSaidas / 8 + 1] = {};
-    uint16_t palabras[2] = {};
+    std::array<uint8_t, EstadoPanel::MaxSaidas / 8> saidas{};
+    std::array<uint16_t, 2> palabras{};
     const int numPalabras = int(std::min<qsizetype>(indicadores_.size(), 2));
-    leSaidas(saidas, outBytes, palabras, numPalabras);
+    leSaidas(std::span(saidas).first(size_t(outBytes)), std::span(palabras).first(size_t(numPalabras)));
 
     // 2, 3. Unpack and show the outputs.
     const int base = datos_.primeiraPosicion;
@@ -607,7 +406,7 @@ void TrainerPanel::TimerDatosTimer()
     }
 
     // 5. Inputs into their bytes, group by group.
-    uint8_t entradas[8] = {};
+    std::array<uint8_t, 8> entradas{};
     const int inBytes = bytesEntrada();
     int k = 1;
     for (int b = 0; b < inBytes; ++b) {
@@ -618,18 +417,17 @@ void TrainerPanel::TimerDatosTimer()
         entradas[b] = uint8_t(sum & 0xff);
     }
 
-    // 6. Knobs to raw values, high byte and low byte.
-    uint8_t analoxicas[4] = {};
+    // 6. Knobs to raw values: high byte v div 256, low byte v mod 256.
+    std::array<uint16_t, 2> analoxicas{};
     TuEKnob *knobs[2] = {Anal1, Anal2};
     for (int i = 0; i < 2; ++i) {
         const double p = knobs[i]->position();
         const int64_t v = datos_.fondoEscala > 0
                               ? brutoFixo(p, datos_.fondoEscala)
                               : brutoLH(p, SpinIWL ? SpinIWL->value() : 0, SpinIWH ? SpinIWH->value() : 1);
-        analoxicas[2 * i] = uint8_t((v / 256) & 0xff);
-        analoxicas[2 * i + 1] = uint8_t((v % 256) & 0xff);
+        analoxicas[size_t(i)] = uint16_t(((v / 256) & 0xff) << 8 | ((v % 256) & 0xff));
     }
 
     // 7. Into the I/O image.
-    escribeEntradas(entradas, inBytes, analoxicas);
+    escribeEntradas(std::span(entradas).first(size_t(inBytes)), analoxicas);
 }

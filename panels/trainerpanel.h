@@ -8,19 +8,17 @@
 // A family's class hands the frame its data (counts, names, keys, scaling, byte grouping),
 // places the controls the frame made, adds its own (labels, indicators, the PLC picture)
 // and overrides only the hooks where its rules differ.
-#include <QDialog>
-#include <QHash>
-#include <QPointer>
 #include <QStringList>
 #include <QVector>
 #include <array>
 #include <cstdint>
+#include <span>
+
+#include "frames/fiestraconectada.h"
 
 #include "widgets/imagelist.h"
 #include "widgets/imaxe.h"
-#include "widgets/ttimer.h"
 
-class QAction;
 class QComboBox;
 class QLabel;
 class QMenuBar;
@@ -75,27 +73,21 @@ struct DatosPanel {
     int alto = 750; // window height, menu included
 };
 
-class TrainerPanel : public QDialog {
+class TrainerPanel : public FiestraConectada {
     Q_OBJECT
 public:
-    static constexpr int SC_CLOSE = 0xF060;
     static constexpr int IntervaloPulsadores = 500;
     static constexpr int IntervaloDatos = 10;
 
     TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, const DatosPanel &datos);
-    ~TrainerPanel() override;
 
     const DatosPanel &datos() const { return datos_; }
     EstadoPanel &estado() { return estado_; }
-    ImaxeES &io() { return io_; }
 
     // Controls made by the frame; numbered ones from 1 (inputs) or 0 (outputs), as named.
     TBGRAPanel *PanelMaqueta = nullptr;
     TBGRAPanel *PanelConfiguracion = nullptr;
     QMenuBar *MnuPrincipal = nullptr;
-    QAction *MnuConectar = nullptr;
-    QAction *MnuDesconectar = nullptr;
-    QAction *MnuSalir = nullptr;
     TECComboBtn *Cmb_Todos = nullptr;
     QPushButton *BtnTodos = nullptr;
     TuEKnob *Anal1 = nullptr;
@@ -103,19 +95,14 @@ public:
     QSpinBox *SpinIB = nullptr, *SpinQB = nullptr, *SpinIW = nullptr, *SpinQW = nullptr;
     QSpinBox *SpinIWL = nullptr, *SpinIWH = nullptr, *SpinQWL = nullptr, *SpinQWH = nullptr;
     TTimer *Pulsadores = nullptr;
-    TTimer *TimerDatos = nullptr;
     const qbox::ImageList &ListaPul() const { return listaPul_; }
 
     TImage *ImagePul(int k) const;
     QComboBox *Cmb(int k) const;
     TAdvLed *SalidaQ0(int j) const;
     TplA3nalogGauge *Indicador(int i) const;
-    QSpinBox *spin(const QString &name) const;
-
-    // The area behind the panels, below the menu.
-    QWidget *cliente() const { return cliente_; }
-    // A numbered or named control of the window, found by its object name.
-    template <typename T> T *control(const QString &name) const { return qobject_cast<T *>(busca(name)); }
+    // One of the panel's spin edits by its object name ("SpinIB" ...), or null.
+    QSpinBox *spinNomeado(const QString &name) const;
 
     // Scalings of the analog words: volts shown for an output word, raw value written for
     // a knob at p volts.
@@ -126,11 +113,7 @@ public:
     static int64_t brutoLH(double p, int l, int h);
 
 public Q_SLOTS:
-    void FormShow();
-    void FormDestroy();
-    void LeeIni();
-    // False when the file could not be written (the user has been told).
-    bool EscribeIni();
+    void FormShow() override;
     // The handlers of Cmb_<k> and ImagePul<k>, for input k = 1 .. N.
     void CmbChange(int k);
     void ImagePulClick(int k);
@@ -138,14 +121,7 @@ public Q_SLOTS:
     void PonPulsadores();
     void Pulsa(TImage *image, int pos, int kind);
     void PulsadoresTimer();
-    void MnuConectarClick();
-    void MnuDesconectarClick();
-    void MnuSalirClick();
-    void WMSysCommand(int command);
-    void PonCaption();
-    void ActivaComponentes();
-    void DesactivaComponentes();
-    void TimerDatosTimer();
+    void TimerDatosTimer() override;
 
 protected:
     // Hooks. Defaults are the frame's rules; a family overrides where it differs.
@@ -155,53 +131,34 @@ protected:
     virtual void retranslateFamilia() {}
     // The address check on connect: empty when accepted, else the message to show.
     virtual QString erroEnderezos() const { return QString(); }
-    // Step 4 of connect: counts, start addresses and the analog flag of the I/O image.
-    virtual void escribeImaxe();
-    // Right after both timers are switched on, before the caption suffix.
-    virtual void alConectar() {}
-    // On disconnect, after PanelMaqueta is disabled, before PonCaption.
-    virtual void alDesconectar() {}
     // Indicator of input k, lit or dark.
     virtual void ponIndicador(int k, bool on);
     // Lamps of output j (0 .. M-1), lit or dark.
     virtual void ponSaida(int j, bool on);
-    // Tick, step 1: the output bytes shown (saidas, as many as the tick unpacks) and the
-    // analog output words (one per voltmeter).
-    virtual void leSaidas(uint8_t *saidas, int bytes, uint16_t *palabras, int numPalabras);
-    // Tick, step 7: the packed input bytes and the four analog bytes (input 0 high, low,
-    // input 1 high, low) into the I/O image.
-    virtual void escribeEntradas(const uint8_t *entradas, int bytes, const uint8_t *analoxicas);
+    // Tick, step 1: the output bytes shown (as many as the tick unpacks) and the analog
+    // output words (one per voltmeter).
+    virtual void leSaidas(std::span<uint8_t> saidas, std::span<uint16_t> palabras);
+    // Tick, step 7: the packed input bytes and the analog input words (input 0, input 1)
+    // into the I/O image.
+    virtual void escribeEntradas(std::span<const uint8_t> entradas, std::span<const uint16_t> analoxicas);
 
-    void changeEvent(QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-    // Helpers for the family's layout.
-    QLabel *etiqueta(QWidget *parent, const QString &name, int left, int top, const QString &text = QString());
-    // A picture of the resources stretched over its place (the PLC, the background).
-    QWidget *imaxe(QWidget *parent, const QString &name, const QString &path, const QRect &place);
-    // A thin wire from (x1, y1) to (x2, y2), horizontal or vertical, 1 px wide.
-    void cable(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &colour);
+    // Connect step 4 by default: counts, start addresses and the analog flag of the I/O image.
+    void EscribeImaxeConexion() override;
+    QString rexeitamento() override { return erroEnderezos(); }
+    void trasLeeIni() override;
+    void retranslateMarco() override;
 
 private:
-    void bloqueaConfiguracion(bool bloqueado);
-    void retranslateUi();
-    void paraTemporizadores();
+    static OpcionsFiestra opcionsDe(const DatosPanel &d);
     void ponEstado(int k, int picture, int state);
     int bytesEntrada() const;
-    QWidget *busca(const QString &name) const;
 
-    ImaxeES &io_;
     EstadoPanel &estado_;
     DatosPanel datos_;
     qbox::ImageList listaPul_;
-    QWidget *cliente_ = nullptr;
     QVector<TImage *> imagePul_;
     QVector<QComboBox *> cmb_;
     QVector<TAdvLed *> salidas_;
     QVector<TplA3nalogGauge *> indicadores_;
     QVector<QSpinBox *> spins_;
-    bool conectado_ = false;
-    mutable QHash<QString, QPointer<QWidget>> controis_;
 };

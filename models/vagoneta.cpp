@@ -5,7 +5,7 @@
 #include "widgets/panels.h"
 #include "widgets/shapes.h"
 
-#include <QCoreApplication>
+#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -20,11 +20,6 @@ PlantDefinition define()
                     {QT_TRANSLATE_NOOP("Tfrm_vagoneta", "Emergencia")}, {QT_TRANSLATE_NOOP("Tfrm_vagoneta", "P1")},
                     {QT_TRANSLATE_NOOP("Tfrm_vagoneta", "P2")}, {QT_TRANSLATE_NOOP("Tfrm_vagoneta", "P3")},
                     {QT_TRANSLATE_NOOP("Tfrm_vagoneta", "P4")}};
-    d.claves = {{"Derecha", "Cmb_E1"}, {"Izquierda", "Cmb_E2"}, {"Marcha", "Cmb_S1"}, {"Retroceso", "Cmb_S2"},
-                {"Emergencia", "Cmb_S3"}, {"P1", "Cmb_S4"}, {"P2", "Cmb_S5"}, {"P3", "Cmb_S6"},
-                {"P4", "Cmb_S7"}, {"IB", "SpinIB"}, {"QB", "SpinQB"}};
-    d.grupos = {{"Cmb_E", 1, 2}, {"Cmb_S", 1, 7}};
-    d.momentaneos = {{1, 0}, {2, 0}, {3, 1}}; // "Emergencia" is a normally closed contact
     d.nomeMenu = "MnuVagoneta";
     d.nomeConectar = "Mnu_Conectar";
     d.nomeSalir = "MnuSair";
@@ -34,7 +29,7 @@ PlantDefinition define()
 
 EstadoMaqueta &Tfrm_vagoneta::estadoModulo()
 {
-    static EstadoMaqueta e(2, 7);
+    static EstadoMaqueta e(definicionVagoneta());
     return e;
 }
 
@@ -104,33 +99,27 @@ Tfrm_vagoneta::Tfrm_vagoneta(QWidget *owner, ImaxeES &io)
     caixa->setGeometry(12, 36, 280, 176);
     caixa->setRadius(10);
     caixa->setBrushColor(QColor(0x9a, 0xa3, 0xab));
-    Btn_Adiante = boton("Btn_Adiante", "pulsador_verde", QT_TRANSLATE_NOOP("Tfrm_vagoneta", "Pulsador de marcha"), 48);
-    Btn_Atras = boton("Btn_Atras", "pulsador_negro", QT_TRANSLATE_NOOP("Tfrm_vagoneta", "Pulsador retroceso"), 104);
-    Btn_Emergencia = boton("Btn_Emergencia", "pulsador_vermello", QT_TRANSLATE_NOOP("Tfrm_vagoneta", "Parada emergencia"), 161);
-    connect(Btn_Adiante, &QToolButton::clicked, this, &Tfrm_vagoneta::Btn_AdianteClick);
-    connect(Btn_Atras, &QToolButton::clicked, this, &Tfrm_vagoneta::Btn_AtrasClick);
-    connect(Btn_Emergencia, &QToolButton::clicked, this, &Tfrm_vagoneta::Btn_EmergenciaClick);
+    Btn_Adiante = boton("Btn_Adiante", "pulsador_verde", QT_TRANSLATE_NOOP("Tfrm_vagoneta", "Pulsador de marcha"), 48, sMarcha, 0);
+    Btn_Atras = boton("Btn_Atras", "pulsador_negro", QT_TRANSLATE_NOOP("Tfrm_vagoneta", "Pulsador retroceso"), 104, sRetroceso, 0);
+    // "Parada emergencia" is a normally closed contact: 1 at rest.
+    Btn_Emergencia = boton("Btn_Emergencia", "pulsador_vermello", QT_TRANSLATE_NOOP("Tfrm_vagoneta", "Parada emergencia"),
+                           161, sEmergencia, 1);
 
-    // ---- motion
-    Timer_MoverCarroDerecha = creaTimer("Timer_MoverCarroDerecha", 100, ParoSempre);
-    Timer_MoverCarroIzquierda = creaTimer("Timer_MoverCarroIzquierda", 100, ParoSempre);
-    connect(Timer_MoverCarroDerecha, &TTimer::timeout, this, &Tfrm_vagoneta::Timer_MoverCarroDerechaTimer);
-    connect(Timer_MoverCarroIzquierda, &TTimer::timeout, this, &Tfrm_vagoneta::Timer_MoverCarroIzquierdaTimer);
+    // ---- motion: each step lets the window handle what is pending first
+    Timer_MoverCarroDerecha = creaTimer("Timer_MoverCarroDerecha", 100, ParoSempre,
+                                        [this] { Timer_MoverCarroDerechaTimer(); }, true);
+    Timer_MoverCarroIzquierda = creaTimer("Timer_MoverCarroIzquierda", 100, ParoSempre,
+                                          [this] { Timer_MoverCarroIzquierdaTimer(); }, true);
 
     retranslateUi();
 }
 
-QToolButton *Tfrm_vagoneta::boton(const char *nome, const char *picture, const char *text, int y)
+QToolButton *Tfrm_vagoneta::boton(const char *nome, const char *picture, const char *text, int y, int sinal,
+                                   int32_t repouso)
 {
-    auto *b = new QToolButton(Panel_Mando);
-    b->setObjectName(QLatin1String(nome));
-    b->setGeometry(24, y, 40, 40);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setAutoRaise(true);
-    b->setIconSize(QSize(36, 36));
-    b->setIcon(QIcon(QStringLiteral(":/pictures/common/%1.svg").arg(QLatin1String(picture))));
     texto(Panel_Mando, text, QRect(76, y + 10, 200, 20));
-    return b;
+    return pulsador(Panel_Mando, nome, QStringLiteral(":/pictures/common/%1.svg").arg(QLatin1String(picture)),
+                    QRect(24, y, 40, 40), sinal, repouso);
 }
 
 void Tfrm_vagoneta::FormShow()
@@ -169,7 +158,6 @@ void Tfrm_vagoneta::avanza(int dx)
 
 void Tfrm_vagoneta::Timer_MoverCarroDerechaTimer()
 {
-    QCoreApplication::processEvents();
     for (TplSuperKnob *r : {Rueda1, Rueda2}) {
         r->setPosition(r->position() + xiro);
         if (r->position() >= 360)
@@ -180,7 +168,6 @@ void Tfrm_vagoneta::Timer_MoverCarroDerechaTimer()
 
 void Tfrm_vagoneta::Timer_MoverCarroIzquierdaTimer()
 {
-    QCoreApplication::processEvents();
     for (TplSuperKnob *r : {Rueda1, Rueda2}) {
         r->setPosition(r->position() - xiro); // below 0 the wheel refuses it
         if (r->position() <= 0)

@@ -63,5 +63,5 @@ private:
     enum { eDerecha = 1, eIzquierda = 2 };
     void ponEstacion(int k, bool on);
     void avanza(int dx);
-    QToolButton *boton(const char *nome, const char *picture, const char *text, int y);
+    QToolButton *boton(const char *nome, const char *picture, const char *text, int y, int sinal, int32_t repouso);
 };

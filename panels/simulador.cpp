@@ -71,7 +71,7 @@ Tfrm_simulador::Tfrm_simulador(QWidget *owner, ImaxeES &io) : TrainerPanel(owner
     etiqueta(m, QStringLiteral("LB2"), 408, 7);
 
     // The PLC with its indicators; wires drawn over it.
-    imaxe(m, QStringLiteral("Image1"), QStringLiteral(":/pictures/plc/s7_1200.svg"), QRect(120, 180, 347, 315));
+    imaxe(m, QStringLiteral(":/pictures/plc/s7_1200.svg"), QRect(120, 180, 347, 315), QStringLiteral("Image1"));
     for (int i = 0; i < 14; ++i)
         led(m, QStringLiteral("I%1").arg(i), LedLefts[i], LedInTop);
     for (int j = 0; j < 10; ++j)
@@ -218,6 +218,6 @@ void Tfrm_simulador::retranslateFamilia()
     ajustaLabels();
 }
 
-void Tfrm_simulador::alConectar() { control<TindLed>(QStringLiteral("AQ0"))->setLedValue(true); }
+void Tfrm_simulador::PasosConexion() { control<TindLed>(QStringLiteral("AQ0"))->setLedValue(true); }
 
-void Tfrm_simulador::alDesconectar() { control<TindLed>(QStringLiteral("AQ0"))->setLedValue(false); }
+void Tfrm_simulador::PasosDesconexion() { control<TindLed>(QStringLiteral("AQ0"))->setLedValue(false); }

@@ -27,8 +27,8 @@ public Q_SLOTS:
 protected:
     void ajustaLabels() override;
     void retranslateFamilia() override;
-    void alConectar() override;
-    void alDesconectar() override;
+    void PasosConexion() override;
+    void PasosDesconexion() override;
 
 private:
     void ponTexto(const QString &label, const QString &text);

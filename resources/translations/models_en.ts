@@ -20,12 +20,24 @@
         <translation>Input byte</translation>
     </message>
     <message>
-        <source>Palabra de entradas, 0 % y 100 %</source>
-        <translation>Input word, 0 % and 100 %</translation>
+        <source>Dir:</source>
+        <translation>Addr:</translation>
     </message>
     <message>
-        <source>Palabra de salidas, 0 % y 100 %</source>
-        <translation>Output word, 0 % and 100 %</translation>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Entrada analógica   IW</source>
+        <translation>Analog input   IW</translation>
+    </message>
+    <message>
+        <source>Salida analógica     QW</source>
+        <translation>Analog output     QW</translation>
     </message>
 </context>
 <context>

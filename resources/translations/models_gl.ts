@@ -20,12 +20,24 @@
         <translation>Byte de entradas</translation>
     </message>
     <message>
-        <source>Palabra de entradas, 0 % y 100 %</source>
-        <translation>Palabra de entradas, 0 % e 100 %</translation>
+        <source>Dir:</source>
+        <translation>Dir:</translation>
     </message>
     <message>
-        <source>Palabra de salidas, 0 % y 100 %</source>
-        <translation>Palabra de saídas, 0 % e 100 %</translation>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Entrada analógica   IW</source>
+        <translation>Entrada analóxica   IW</translation>
+    </message>
+    <message>
+        <source>Salida analógica     QW</source>
+        <translation>Saída analóxica     QW</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,19 @@ private:
     std::function<void()> tick_;
 };
 
+// A link standing to a PLC of the family, with the exchange switch on the test clock.
+struct Conexion {
+    ImaxeES io;
+    ExchangeOnClock exchange;
+    Conexion(uint8_t driver = drvS7_1200, bool link = true)
+    {
+        io.DriverPLC = driver;
+        io.PLCConectado = link;
+        io.IPPLC = QStringLiteral("192.168.0.10");
+        io.TiempoLecturaEscritura = &exchange;
+    }
+};
+
 // Gives every signal of a window its own bit: read signals 0, 1, 2 ..., produced likewise.
 inline void bitsDistintos(PlantWindow &w)
 {

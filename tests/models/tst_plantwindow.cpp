@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -25,20 +26,13 @@ PlantDefinition definicionProba()
     d.seccion = QStringLiteral("Proba");
     d.lidas = {{"A"}, {"B"}, {"C"}};
     d.producidas = {{"Marcha"}, {"Paro"}, {"Seta"}, {"SelI"}, {"SelII"}, {"Nivel"}};
-    d.claves = {{"A", "Cmb_E1"}, {"B", "Cmb_E2"}, {"C", "Cmb_E3"}, {"Marcha", "Cmb_S1"}, {"Paro", "Cmb_S2"},
-                {"Seta", "Cmb_S3"}, {"SelI", "Cmb_S4"}, {"SelII", "Cmb_S5"}, {"Nivel", "Cmb_S6"},
-                {"IB", "SpinIB"}, {"QB", "SpinQB"}, {"IW", "SpinIW"}, {"IWL", "SpinIWL"}, {"IWH", "SpinIWH"},
-                {"QW", "SpinQW"}, {"QWL", "SpinQWL"}, {"QWH", "SpinQWH"}};
-    d.grupos = {{"Cmb_E", 1, 3}, {"Cmb_S", 1, 3}, {"Cmb_S", 4, 6}};
-    d.remarcados = {{"Cmb_E", 1, 3}, {"Cmb_S", 1, 6}};
+    using T = PlantDefinition::Tipo;
+    d.grupos = {{T::lidas, 1, 3}, {T::producidas, 1, 3}, {T::producidas, 4, 6}};
+    d.remarcados = {{T::lidas, 1, 3}, {T::producidas, 1, 6}};
     d.bytesSaidas = d.bytesEntradas = d.NumSaidas = d.NumEntradas = 2;
     d.palabrasEntrada = 1;
     d.palabrasSaida = 1;
     d.compruebaEntradas = PlantDefinition::Solapamento::sempre;
-    d.momentaneos = {{1, 0}, {2, 1}};
-    d.sinalSeta = 3;
-    d.sinalSelector1 = 4;
-    d.sinalSelector2 = 5;
     return d;
 }
 
@@ -47,18 +41,16 @@ public:
     Tfrm_proba(ImaxeES &io) : PlantWindow(nullptr, io, definicion_(), estadoModulo())
     {
         construeConfiguracion();
-        auto *seta = new TImage(Panel_Mando);
-        seta->setObjectName(QStringLiteral("Img_seta"));
-        connect(seta, &TImage::clicked, this, &PlantWindow::Img_setaClick);
-        auto *sel = new TuESelector(Panel_Mando);
-        sel->setObjectName(QStringLiteral("Selector"));
-        sel->setItems({QStringLiteral("I=20"), QStringLiteral("0=80"), QStringLiteral("II=140")});
-        connect(sel, &TuESelector::changed, this, &PlantWindow::SelectorChange);
+        pulsador(Panel_Mando, "Btn_Marcha", QStringLiteral(":/pictures/common/pulsador_verde.svg"), QRect(10, 30, 40, 40), 1);
+        pulsador(Panel_Mando, "Btn_Paro", QStringLiteral(":/pictures/common/pulsador_vermello.svg"), QRect(10, 80, 40, 40),
+                 2, 1);
+        seta(Panel_Mando, QRect(60, 30, 60, 60), 3);
+        selector(Panel_Mando, QRect(130, 30, 158, 153), {4, 5});
         retranslateUi();
     }
     static EstadoMaqueta &estadoModulo()
     {
-        static EstadoMaqueta e(3, 6);
+        static EstadoMaqueta e(definicion_());
         return e;
     }
     static const PlantDefinition &definicion_()
@@ -79,18 +71,6 @@ protected:
         ponEntradaAnaloxica(0, nivel);
         valvula = saidaAnaloxica(0);
         ++ticks;
-    }
-};
-
-struct Conexion {
-    ImaxeES io;
-    ExchangeOnClock exchange;
-    Conexion(uint8_t driver = drvS7_1200, bool link = true)
-    {
-        io.DriverPLC = driver;
-        io.PLCConectado = link;
-        io.IPPLC = QStringLiteral("192.168.0.10");
-        io.TiempoLecturaEscritura = &exchange;
     }
 };
 

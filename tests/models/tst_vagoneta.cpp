@@ -316,7 +316,8 @@ private Q_SLOTS:
     // timer off does not shorten the step under way.
     void motionStepRunsPendingMessagesFirst()
     {
-        Carro c;
+        TestClock clock;
+        Carro c(false);
         c.saidas(true, false);
         c.w->TimerDatosTimer();
         QVERIFY(c.w->Timer_MoverCarroDerecha->isActive());
@@ -329,7 +330,7 @@ private Q_SLOTS:
                 c.w->TimerDatosTimer();
             },
             Qt::QueuedConnection);
-        c.w->Timer_MoverCarroDerechaTimer();
+        clock.advance(100); // the motion timer's tick, as its timer gives it
         QCOMPARE(seenX, 55);
         QVERIFY(!c.w->Timer_MoverCarroDerecha->isActive());
         QCOMPARE(c.x(), 60);

@@ -103,8 +103,8 @@ protected:
     {
         return SpinIW->value() < SpinIB->value() ? QString::fromLatin1(Rexeita) : QString();
     }
-    void alConectar() override { ++conexions; }
-    void alDesconectar() override { ++desconexions; }
+    void PasosConexion() override { ++conexions; }
+    void PasosDesconexion() override { ++desconexions; }
 
 private:
     static DatosPanel conGarda(DatosPanel d, bool garda)

@@ -1,5 +1,6 @@
 // The trainer panel frame, through a small family of its own (free analog range, two
 // voltmeters, an address check): inputs, settings, connect, leave and the data tick.
+#include <QKeyEvent>
 #include "qboxtest.h"
 
 #include <QAction>
@@ -264,7 +265,8 @@ private slots:
     }
 
     // Kinds, flags and states stay with the family; the next opening reads the kinds back
-    // and puts every input at rest, flags untouched.
+    // and puts every push button at rest, while a switch shows what its flag says: one left
+    // closed is closed again, so its first click opens it.
     void stateSurvivesReopening()
     {
         proba::Imaxe im;
@@ -282,10 +284,12 @@ private slots:
         QCOMPARE(p.estado().TipoEntrada[6], 2);
         QCOMPARE(p.Cmb(6)->currentIndex(), 2);
         QCOMPARE(entrada(p, 6).picture, PushActuated);
-        QCOMPARE(entrada(p, 4).state, 0);
+        QCOMPARE(entrada(p, 4).state, 1);
+        QCOMPARE(entrada(p, 4).picture, SwitchClosed);
         QVERIFY(p.estado().Pulsado[3]);
         p.ImagePulClick(4);
         QCOMPARE(entrada(p, 4).state, 0);
+        QCOMPARE(entrada(p, 4).picture, SwitchOpen);
         p.ImagePulClick(4);
         QCOMPARE(entrada(p, 4).state, 1);
     }
@@ -545,6 +549,7 @@ private slots:
         QTest::newRow("close box message") << 1 << true;
         QTest::newRow("window closed") << 2 << true;
         QTest::newRow("other system command") << 3 << false;
+        QTest::newRow("Escape") << 4 << false;
     }
     void leaving()
     {
@@ -560,12 +565,35 @@ private slots:
         case 0: p.MnuSalirClick(); break;
         case 1: p.WMSysCommand(TrainerPanel::SC_CLOSE); break;
         case 2: p.close(); break;
-        default: p.WMSysCommand(0xF020); break; // minimize
+        case 3: p.WMSysCommand(0xF020); break; // minimize
+        default: {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&p, &esc);
+            break;
+        }
         }
         QCOMPARE(p.isVisible(), !closes);
         QCOMPARE(im.timer.isOn(), !closes);
         QCOMPARE(p.TimerDatos->isActive(), !closes);
         QVERIFY(im.io.PLCConectado);
+    }
+
+    // The panels name the PLC's address in their caption, the emulator's family included.
+    void captionNamesTheAddress_data()
+    {
+        QTest::addColumn<int>("driver");
+        QTest::newRow("S7-1200/1500") << int(drvS7_1200);
+        QTest::newRow("VisualPLC") << int(drvVisualPLC);
+    }
+    void captionNamesTheAddress()
+    {
+        QFETCH(int, driver);
+        proba::Imaxe im;
+        im.io.DriverPLC = uint8_t(driver);
+        EstadoPanel estado;
+        PanelProba p(im.io, estado, false, false);
+        p.MnuConectarClick();
+        QCOMPARE(p.windowTitle(), QStringLiteral("Simulador - Conectado con PLC en 192.168.0.10"));
     }
 
     // While configuring, the panel takes no clicks on its inputs.

@@ -284,6 +284,14 @@ private slots:
         QCOMPARE(got, written);
         QCOMPARE(int(im.io.EntradasAnaloxicas[5]), 0x5a);
         QCOMPARE(p.Indicador(0)->position(), double(float(volts)));
+        // The needle shows what the word says: past the scale's end above full scale.
+        TplA3nalogGauge fullScale;
+        fullScale.setScale(10);
+        fullScale.setPosition(10.0);
+        if (word > Tfrm_simulador::FondoEscala)
+            QVERIFY(p.Indicador(0)->needleAngle() > fullScale.needleAngle());
+        else
+            QVERIFY(p.Indicador(0)->needleAngle() <= fullScale.needleAngle());
     }
 
     void connectAndDisconnect()

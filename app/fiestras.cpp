@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "models/aparcamiento.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
 
@@ -10,7 +11,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
     const auto pic = [](const char *n) { return QStringLiteral(":/pictures/launcher/%1.svg").arg(QLatin1String(n)); };
     return {
         {"Acc_Aparcamiento", "frm_aparcamiento", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Aparcamiento"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Aparcamiento"), pic("aparcamiento"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Aparcamiento"), pic("aparcamiento"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_aparcamiento(owner, io); }},
         {"Acc_Cintas", "frm_cintas", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"), pic("cintas"), nullptr},
         {"Acc_DepositoAna", "frm_depositoanaloxico", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"),

@@ -41,6 +41,125 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_aparcamiento</name>
+    <message>
+        <source>Aparcamiento</source>
+        <translation>Car park</translation>
+    </message>
+    <message>
+        <source>SV</source>
+        <translation>SV</translation>
+    </message>
+    <message>
+        <source>SR</source>
+        <translation>SR</translation>
+    </message>
+    <message>
+        <source>EN_A</source>
+        <translation>EN_A</translation>
+    </message>
+    <message>
+        <source>EN_C</source>
+        <translation>EN_C</translation>
+    </message>
+    <message>
+        <source>SA_A</source>
+        <translation>SA_A</translation>
+    </message>
+    <message>
+        <source>SA_C</source>
+        <translation>SA_C</translation>
+    </message>
+    <message>
+        <source>P NO</source>
+        <translation>P NO</translation>
+    </message>
+    <message>
+        <source>P NC</source>
+        <translation>P NC</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>P2</source>
+        <translation>P2</translation>
+    </message>
+    <message>
+        <source>P3</source>
+        <translation>P3</translation>
+    </message>
+    <message>
+        <source>P4</source>
+        <translation>P4</translation>
+    </message>
+    <message>
+        <source>Ticket</source>
+        <translation>Ticket</translation>
+    </message>
+    <message>
+        <source>PEC</source>
+        <translation>PEC</translation>
+    </message>
+    <message>
+        <source>PEA</source>
+        <translation>PEA</translation>
+    </message>
+    <message>
+        <source>PSC</source>
+        <translation>PSC</translation>
+    </message>
+    <message>
+        <source>PSA</source>
+        <translation>PSA</translation>
+    </message>
+    <message>
+        <source>Salidas</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>Entradas</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>EN_A -&gt;</source>
+        <translation>EN_A -&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;- EN_C</source>
+        <translation>&lt;- EN_C</translation>
+    </message>
+    <message>
+        <source>&lt;- SA_A</source>
+        <translation>&lt;- SA_A</translation>
+    </message>
+    <message>
+        <source>SA_C -&gt;</source>
+        <translation>SA_C -&gt;</translation>
+    </message>
+    <message>
+        <source>Coches</source>
+        <translation>Cars</translation>
+    </message>
+    <message>
+        <source>Reset contador coches</source>
+        <translation>Reset car counter</translation>
+    </message>
+    <message>
+        <source>&amp;Entra coche</source>
+        <translation>Car &amp;in</translation>
+    </message>
+    <message>
+        <source>&amp;Sale coche</source>
+        <translation>Car &amp;out</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_vagoneta</name>
     <message>
         <source>Vagoneta</source>

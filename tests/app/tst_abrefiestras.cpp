@@ -29,6 +29,8 @@ private slots:
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");
+        QTest::newRow("car park") << QStringLiteral("Acc_Aparcamiento") << int(drvSchneiderM221) << false
+                                  << QStringLiteral("frm_aparcamiento") << QStringLiteral("Tfrm_aparcamiento");
     }
     void opensTheWindow()
     {

@@ -5,10 +5,13 @@
 #include <QSpinBox>
 #include <QStringList>
 
+#include "../peers/modbus_server/modbuspeer.h"
+#include "link/enlace.h"
 #include "link/exchangetimer.h"
 #include "link/ficheiroini.h"
 #include "link/imaxees.h"
 #include "link/mensaxes.h"
+#include "link/varvpud.h"
 #include "widgets/ttimer.h"
 #include "models/plantwindow.h"
 #include "qboxtest.h"
@@ -92,5 +95,27 @@ inline void bitsDistintos(PlantWindow &w)
     for (int i = 1; i <= w.definicion().producidas.size(); ++i)
         w.Cmb_S(i)->setCurrentIndex(i - 1);
 }
+
+// The launcher's real link to the libmodbus test server, started on a free port and standing
+// as a PLC of the family; the exchange switch ticks the link on the test clock.
+struct PLCModbus {
+    ModbusPeer peer{qboxtest::peersBinDir() + QStringLiteral("/modbus_server/modbus_server")};
+    ImaxeES io;
+    VarVpuD vpu;
+    EnlacePLC link{io, vpu};
+    ExchangeOnClock exchange{[this] { link.TiempoLecturaEscrituraTimer(); }};
+    // Whether the server runs and the link stands to it.
+    bool conecta(uint8_t driver)
+    {
+        if (!peer.arranca())
+            return false;
+        io.DriverPLC = driver;
+        io.IPPLC = QStringLiteral("127.0.0.1");
+        io.PortoPLC = peer.porto();
+        io.TiempoLecturaEscritura = &exchange;
+        io.PLCConectado = link.conectaModbus(io.IPPLC, io.PortoPLC);
+        return io.PLCConectado;
+    }
+};
 
 } // namespace modelstest

@@ -29,6 +29,8 @@ private slots:
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");
+        QTest::newRow("bottling plant") << QStringLiteral("Acc_Embotelladora") << int(drvOmron) << false
+                                        << QStringLiteral("frm_embotella") << QStringLiteral("Tfrm_embotella");
     }
     void opensTheWindow()
     {

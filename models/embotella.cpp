@@ -178,6 +178,13 @@ void Tfrm_embotella::debuxaLinha()
 {
     QWidget *m = Panel_Maqueta;
     imaxe(m, QStringLiteral(":/pictures/plants/embotelladora/tolva.svg"), QRect(135, 60, 200, 200), "Tolva");
+    // The filling pipe from V2 over to the bottle's neck under it.
+    for (const QRect &g : {QRect(204, 259, 62, 6), QRect(260, 259, 6, 12)}) {
+        auto *tubo = new TplRectShape(m);
+        tubo->setGeometry(g);
+        tubo->setBrushColor(QColor(0xc3, 0xca, 0xd1));
+        tubo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     for (const QRect &g : {QRect(8, 402, 306, 20), QRect(362, 402, 262, 20)}) {
         auto *cinta = new TplRectShape(m);
         cinta->setGeometry(g);

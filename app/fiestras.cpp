@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "models/aparcamiento.h"
+#include "models/embotella.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
 
@@ -22,7 +23,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
         {"Acc_Dosificador", "frm_dosifica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificad&or"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificador"), pic("dosifica"), nullptr},
         {"Acc_Embotelladora", "frm_embotella", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"), pic("embotella"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"), pic("embotella"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_embotella(owner, io); }},
         {"Acc_Mecanizado", "frm_taladro", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Mecani&zado"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Mecanizado"), pic("taladro"), nullptr},
         {"Acc_Neumatica", "frm_neumatica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"),

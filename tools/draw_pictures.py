@@ -559,6 +559,21 @@ def bottling():
     save("plants/embotelladora", "valvulap_1", 24, 21, valve(24, 21, True))
     for k in range(12):
         save("plants/embotelladora", f"motor_{k}", 48, 48, motor(k))
+    # hopper 200 x 200: the level gauge shows through x 80..175, y 22..178; the inlet pipe
+    # comes in from the left at y 24, the outlet runs down to the filling valve at x 45..69
+    h = r(0, 18, 78, 12, METAL_L, OUT, 1.5)
+    h += r(72, 12, 110, 172, METAL, OUT, 3, rx=4)
+    h += r(80, 22, 95, 156, WHITE, OUT, 1)
+    for k in range(1, 10):
+        y = 178 - k * 15.6
+        h += line(175, y, 181 if k % 5 else 182, y, DARK, 1, "butt")
+    h += path("M96 184 V188 H63 V200", "none", OUT, 9) + path("M96 184 V188 H63 V200", "none", METAL_L, 6)
+    save("plants/embotelladora", "tolva", 200, 200, h)
+    # bottle-presence sensor 22 x 40: a photocell head on its bracket
+    p = r(9, 0, 4, 16, METAL, OUT, 1)
+    p += r(2, 14, 18, 22, DARK, OUT, 1.2, rx=3)
+    p += c(11, 30, 4, "#b71c1c", OUT, 0.8)
+    save("plants/embotelladora", "sensor", 22, 40, p)
 
 
 def analog_tank():

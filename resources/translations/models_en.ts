@@ -160,6 +160,97 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_embotella</name>
+    <message>
+        <source>Planta embotelladora</source>
+        <translation>Bottling plant</translation>
+    </message>
+    <message>
+        <source>Válvula llenado tolva</source>
+        <translation>Hopper inlet valve</translation>
+    </message>
+    <message>
+        <source>Válvula llenado botella</source>
+        <translation>Bottle filling valve</translation>
+    </message>
+    <message>
+        <source>Motor M1</source>
+        <translation>Motor M1</translation>
+    </message>
+    <message>
+        <source>Motor M2</source>
+        <translation>Motor M2</translation>
+    </message>
+    <message>
+        <source>Conmutador posición I</source>
+        <translation>Selector position I</translation>
+    </message>
+    <message>
+        <source>Conmutador posición II</source>
+        <translation>Selector position II</translation>
+    </message>
+    <message>
+        <source>Parada de emergencia</source>
+        <translation>Emergency stop</translation>
+    </message>
+    <message>
+        <source>Presencia botella P1</source>
+        <translation>Bottle present P1</translation>
+    </message>
+    <message>
+        <source>Presencia botella P2</source>
+        <translation>Bottle present P2</translation>
+    </message>
+    <message>
+        <source>Presencia botella P3</source>
+        <translation>Bottle present P3</translation>
+    </message>
+    <message>
+        <source>Byte de salidas digitales</source>
+        <translation>Digital output byte</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Digital input byte</translation>
+    </message>
+    <message>
+        <source>V1</source>
+        <translation>V1</translation>
+    </message>
+    <message>
+        <source>V2</source>
+        <translation>V2</translation>
+    </message>
+    <message>
+        <source>Nivel</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>M1</source>
+        <translation>M1</translation>
+    </message>
+    <message>
+        <source>M2</source>
+        <translation>M2</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>P2</source>
+        <translation>P2</translation>
+    </message>
+    <message>
+        <source>P3</source>
+        <translation>P3</translation>
+    </message>
+    <message>
+        <source>Parada emergencia</source>
+        <translation>Emergency stop</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_vagoneta</name>
     <message>
         <source>Vagoneta</source>

@@ -160,6 +160,97 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_embotella</name>
+    <message>
+        <source>Planta embotelladora</source>
+        <translation>Planta embotelladora</translation>
+    </message>
+    <message>
+        <source>Válvula llenado tolva</source>
+        <translation>Válvula de enchemento da tolva</translation>
+    </message>
+    <message>
+        <source>Válvula llenado botella</source>
+        <translation>Válvula de enchemento da botella</translation>
+    </message>
+    <message>
+        <source>Motor M1</source>
+        <translation>Motor M1</translation>
+    </message>
+    <message>
+        <source>Motor M2</source>
+        <translation>Motor M2</translation>
+    </message>
+    <message>
+        <source>Conmutador posición I</source>
+        <translation>Conmutador posición I</translation>
+    </message>
+    <message>
+        <source>Conmutador posición II</source>
+        <translation>Conmutador posición II</translation>
+    </message>
+    <message>
+        <source>Parada de emergencia</source>
+        <translation>Parada de emerxencia</translation>
+    </message>
+    <message>
+        <source>Presencia botella P1</source>
+        <translation>Presenza de botella P1</translation>
+    </message>
+    <message>
+        <source>Presencia botella P2</source>
+        <translation>Presenza de botella P2</translation>
+    </message>
+    <message>
+        <source>Presencia botella P3</source>
+        <translation>Presenza de botella P3</translation>
+    </message>
+    <message>
+        <source>Byte de salidas digitales</source>
+        <translation>Byte de saídas dixitais</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Byte de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>V1</source>
+        <translation>V1</translation>
+    </message>
+    <message>
+        <source>V2</source>
+        <translation>V2</translation>
+    </message>
+    <message>
+        <source>Nivel</source>
+        <translation>Nivel</translation>
+    </message>
+    <message>
+        <source>M1</source>
+        <translation>M1</translation>
+    </message>
+    <message>
+        <source>M2</source>
+        <translation>M2</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>P2</source>
+        <translation>P2</translation>
+    </message>
+    <message>
+        <source>P3</source>
+        <translation>P3</translation>
+    </message>
+    <message>
+        <source>Parada emergencia</source>
+        <translation>Parada de emerxencia</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_vagoneta</name>
     <message>
         <source>Vagoneta</source>

@@ -31,6 +31,8 @@ private slots:
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");
         QTest::newRow("car park") << QStringLiteral("Acc_Aparcamiento") << int(drvSchneiderM221) << false
                                   << QStringLiteral("frm_aparcamiento") << QStringLiteral("Tfrm_aparcamiento");
+        QTest::newRow("bottling plant") << QStringLiteral("Acc_Embotelladora") << int(drvOmron) << false
+                                        << QStringLiteral("frm_embotella") << QStringLiteral("Tfrm_embotella");
     }
     void opensTheWindow()
     {

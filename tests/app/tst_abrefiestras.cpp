@@ -29,6 +29,20 @@ private slots:
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");
+        QTest::newRow("analog tank") << QStringLiteral("Acc_DepositoAna") << int(drvLogo) << false
+                                     << QStringLiteral("frm_depositoanaloxico") << QStringLiteral("Tfrm_depositoanaloxico");
+    }
+    // The graph window is there, hidden, before any window opens; the analog tank finds it.
+    void graphWindowAtStartUp()
+    {
+        FicheiroIni::ponRuta(qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini"));
+        VarVpuD vpu;
+        Tfrm_prinicipal w(vpu);
+        w.creaFiestrasPermanentes(); // as the program's start does
+        QVERIFY(w.frm_grafica());
+        QCOMPARE(w.frm_grafica()->objectName(), QStringLiteral("frm_grafica"));
+        QCOMPARE(w.frm_grafica()->parentWidget(), &w);
+        QVERIFY(!w.frm_grafica()->isVisible());
     }
     void opensTheWindow()
     {

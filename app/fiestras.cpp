@@ -4,6 +4,8 @@
 
 #include "models/aparcamiento.h"
 #include "models/embotella.h"
+#include "models/depositoanaloxico.h"
+#include "models/grafica.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
 
@@ -17,7 +19,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
         {"Acc_Cintas", "frm_cintas", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"), pic("cintas"), nullptr},
         {"Acc_DepositoAna", "frm_depositoanaloxico", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"), pic("depositoanaloxico"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"), pic("depositoanaloxico"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_depositoanaloxico(owner, io); }},
         {"Acc_DepositoSimple", "frm_depositosimple", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"), pic("depositosimple"), nullptr},
         {"Acc_Dosificador", "frm_dosifica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificad&or"),
@@ -53,5 +56,8 @@ std::vector<FiestraPanel> fiestrasPaneis()
     };
 }
 
-FabricaFiestra fabricaGrafica() { return nullptr; }
+FabricaFiestra fabricaGrafica()
+{
+    return [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_grafica(owner, io); };
+}
 FabricaFiestra fabricaTipoSimu() { return nullptr; }

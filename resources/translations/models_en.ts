@@ -160,6 +160,45 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_depositoanaloxico</name>
+    <message>
+        <source>Depósito analógico</source>
+        <translation>Analog tank</translation>
+    </message>
+    <message>
+        <source>Conmutador posición I</source>
+        <translation>Switch position I</translation>
+    </message>
+    <message>
+        <source>Conmutador posición II</source>
+        <translation>Switch position II</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Digital input byte</translation>
+    </message>
+    <message>
+        <source>Sección depósito</source>
+        <translation>Tank cross-section</translation>
+    </message>
+    <message>
+        <source>Caudal de entrada</source>
+        <translation>Inlet flow</translation>
+    </message>
+    <message>
+        <source>Rapidez válvula</source>
+        <translation>Valve speed</translation>
+    </message>
+    <message>
+        <source>Nivel</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>&amp;Gráfica</source>
+        <translation>&amp;Graph</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_embotella</name>
     <message>
         <source>Planta embotelladora</source>
@@ -248,6 +287,41 @@
     <message>
         <source>Parada emergencia</source>
         <translation>Emergency stop</translation>
+    </message>
+</context>
+<context>
+    <name>Tfrm_grafica</name>
+    <message>
+        <source>Gráfica</source>
+        <translation>Graph</translation>
+    </message>
+    <message>
+        <source>Altura depósito - Válvula</source>
+        <translation>Tank level - Valve</translation>
+    </message>
+    <message>
+        <source>Nivel</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Válvula</source>
+        <translation>Valve</translation>
+    </message>
+    <message>
+        <source>Registrar</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Arquivos csv</source>
+        <translation>CSV files</translation>
+    </message>
+    <message>
+        <source>Seleccione un ficheiro onde gardar os datos</source>
+        <translation>Choose a file to save the data in</translation>
+    </message>
+    <message>
+        <source>Erro no acceso ao arquivo de datos. Detalles: </source>
+        <translation>Error accessing the data file. Details: </translation>
     </message>
 </context>
 <context>

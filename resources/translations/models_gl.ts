@@ -160,6 +160,45 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_depositoanaloxico</name>
+    <message>
+        <source>Depósito analógico</source>
+        <translation>Depósito analóxico</translation>
+    </message>
+    <message>
+        <source>Conmutador posición I</source>
+        <translation>Conmutador posición I</translation>
+    </message>
+    <message>
+        <source>Conmutador posición II</source>
+        <translation>Conmutador posición II</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Byte de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Sección depósito</source>
+        <translation>Sección do depósito</translation>
+    </message>
+    <message>
+        <source>Caudal de entrada</source>
+        <translation>Caudal de entrada</translation>
+    </message>
+    <message>
+        <source>Rapidez válvula</source>
+        <translation>Rapidez da válvula</translation>
+    </message>
+    <message>
+        <source>Nivel</source>
+        <translation>Nivel</translation>
+    </message>
+    <message>
+        <source>&amp;Gráfica</source>
+        <translation>&amp;Gráfica</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_embotella</name>
     <message>
         <source>Planta embotelladora</source>
@@ -248,6 +287,41 @@
     <message>
         <source>Parada emergencia</source>
         <translation>Parada de emerxencia</translation>
+    </message>
+</context>
+<context>
+    <name>Tfrm_grafica</name>
+    <message>
+        <source>Gráfica</source>
+        <translation>Gráfica</translation>
+    </message>
+    <message>
+        <source>Altura depósito - Válvula</source>
+        <translation>Altura do depósito - Válvula</translation>
+    </message>
+    <message>
+        <source>Nivel</source>
+        <translation>Nivel</translation>
+    </message>
+    <message>
+        <source>Válvula</source>
+        <translation>Válvula</translation>
+    </message>
+    <message>
+        <source>Registrar</source>
+        <translation>Rexistrar</translation>
+    </message>
+    <message>
+        <source>Arquivos csv</source>
+        <translation>Arquivos csv</translation>
+    </message>
+    <message>
+        <source>Seleccione un ficheiro onde gardar os datos</source>
+        <translation>Seleccione un ficheiro onde gardar os datos</translation>
+    </message>
+    <message>
+        <source>Erro no acceso ao arquivo de datos. Detalles: </source>
+        <translation>Erro no acceso ao arquivo de datos. Detalles: </translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,20 @@ private slots:
                                   << QStringLiteral("frm_aparcamiento") << QStringLiteral("Tfrm_aparcamiento");
         QTest::newRow("bottling plant") << QStringLiteral("Acc_Embotelladora") << int(drvOmron) << false
                                         << QStringLiteral("frm_embotella") << QStringLiteral("Tfrm_embotella");
+        QTest::newRow("analog tank") << QStringLiteral("Acc_DepositoAna") << int(drvLogo) << false
+                                     << QStringLiteral("frm_depositoanaloxico") << QStringLiteral("Tfrm_depositoanaloxico");
+    }
+    // The graph window is there, hidden, before any window opens; the analog tank finds it.
+    void graphWindowAtStartUp()
+    {
+        FicheiroIni::ponRuta(qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini"));
+        VarVpuD vpu;
+        Tfrm_prinicipal w(vpu);
+        w.creaFiestrasPermanentes(); // as the program's start does
+        QVERIFY(w.frm_grafica());
+        QCOMPARE(w.frm_grafica()->objectName(), QStringLiteral("frm_grafica"));
+        QCOMPARE(w.frm_grafica()->parentWidget(), &w);
+        QVERIFY(!w.frm_grafica()->isVisible());
     }
     void opensTheWindow()
     {

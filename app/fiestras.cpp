@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "models/cintas.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
 
@@ -12,7 +13,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
         {"Acc_Aparcamiento", "frm_aparcamiento", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Aparcamiento"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Aparcamiento"), pic("aparcamiento"), nullptr},
         {"Acc_Cintas", "frm_cintas", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"), pic("cintas"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"), pic("cintas"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_cintas(owner, io); }},
         {"Acc_DepositoAna", "frm_depositoanaloxico", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"), pic("depositoanaloxico"), nullptr},
         {"Acc_DepositoSimple", "frm_depositosimple", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"),

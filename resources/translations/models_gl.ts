@@ -41,6 +41,21 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_cintas</name>
+    <message>
+        <source>Entradas</source>
+        <translation>Entradas</translation>
+    </message>
+    <message>
+        <source>Saídas</source>
+        <translation>Saídas</translation>
+    </message>
+    <message>
+        <source>Cintas transportadoras</source>
+        <translation>Cintas transportadoras</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_vagoneta</name>
     <message>
         <source>Vagoneta</source>

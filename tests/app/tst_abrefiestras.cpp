@@ -29,6 +29,8 @@ private slots:
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");
+        QTest::newRow("conveyors") << QStringLiteral("Acc_Cintas") << int(drvS7_1200) << false
+                                   << QStringLiteral("frm_cintas") << QStringLiteral("Tfrm_cintas");
     }
     void opensTheWindow()
     {

@@ -194,6 +194,8 @@ void Tfrm_cintas::construeConfiguracion()
     coluna(156, tituloSaidas, SpinQB, definicion().lidas, true);
 }
 
+void Tfrm_cintas::retranslatePlanta() { Panel_Maqueta1->setCaption(Mensaxes::maqueta()); }
+
 void Tfrm_cintas::FormShow()
 {
     PlantWindow::FormShow(); // PonMarcaPLC, LeeIni

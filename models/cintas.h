@@ -54,6 +54,7 @@ protected:
     void PasosDesconexion() override;
     void PasosPeche() override;
     void construeConfiguracion() override;
+    void retranslatePlanta() override;
 
 private:
     enum { sPM = 1, sPP = 2, sPE = 3, sFC01 = 4 };

@@ -6,6 +6,7 @@
 #include "models/embotella.h"
 #include "models/depositoanaloxico.h"
 #include "models/grafica.h"
+#include "models/cintas.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
 
@@ -17,7 +18,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Aparcamiento"), pic("aparcamiento"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_aparcamiento(owner, io); }},
         {"Acc_Cintas", "frm_cintas", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"), pic("cintas"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Cintas transportadoras"), pic("cintas"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_cintas(owner, io); }},
         {"Acc_DepositoAna", "frm_depositoanaloxico", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"), pic("depositoanaloxico"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_depositoanaloxico(owner, io); }},

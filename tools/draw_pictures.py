@@ -793,6 +793,11 @@ def conveyor():
     s += line(0.5, 0.5, 49.5, 0.5, OUT, 1.5) + line(0.5, 49.5, 49.5, 49.5, OUT, 1.5)
     s += path("M8 36 h10 M8 40 h14", "none", "#8a5a24", 1.5)
     save("plants/cintas", "caixa", 50, 50, s)
+    # The second box: the same carton with a blue tape, so the two can be told apart.
+    s = r(0.5, 0.5, 49, 49, CARD, OUT, 1.5, rx=1) + r(20, 0.5, 10, 49, "#7fa7d9", None)
+    s += line(0.5, 0.5, 49.5, 0.5, OUT, 1.5) + line(0.5, 49.5, 49.5, 49.5, OUT, 1.5)
+    s += path("M32 36 h10 M28 40 h14", "none", "#8a5a24", 1.5)
+    save("plants/cintas", "caixa2", 50, 50, s)
 
 
 if __name__ == "__main__":

@@ -160,6 +160,21 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_cintas</name>
+    <message>
+        <source>Entradas</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Saídas</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>Cintas transportadoras</source>
+        <translation>Conveyor belts</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_depositoanaloxico</name>
     <message>
         <source>Depósito analógico</source>

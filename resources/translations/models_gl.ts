@@ -160,6 +160,21 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_cintas</name>
+    <message>
+        <source>Entradas</source>
+        <translation>Entradas</translation>
+    </message>
+    <message>
+        <source>Saídas</source>
+        <translation>Saídas</translation>
+    </message>
+    <message>
+        <source>Cintas transportadoras</source>
+        <translation>Cintas transportadoras</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_depositoanaloxico</name>
     <message>
         <source>Depósito analógico</source>

@@ -47,6 +47,8 @@ private slots:
         QCOMPARE(w.frm_grafica()->objectName(), QStringLiteral("frm_grafica"));
         QCOMPARE(w.frm_grafica()->parentWidget(), &w);
         QVERIFY(!w.frm_grafica()->isVisible());
+        QTest::newRow("conveyors") << QStringLiteral("Acc_Cintas") << int(drvS7_1200) << false
+                                   << QStringLiteral("frm_cintas") << QStringLiteral("Tfrm_cintas");
     }
     void opensTheWindow()
     {

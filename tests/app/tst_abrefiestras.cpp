@@ -35,6 +35,8 @@ private slots:
                                         << QStringLiteral("frm_embotella") << QStringLiteral("Tfrm_embotella");
         QTest::newRow("analog tank") << QStringLiteral("Acc_DepositoAna") << int(drvLogo) << false
                                      << QStringLiteral("frm_depositoanaloxico") << QStringLiteral("Tfrm_depositoanaloxico");
+        QTest::newRow("conveyors") << QStringLiteral("Acc_Cintas") << int(drvS7_1200) << false
+                                   << QStringLiteral("frm_cintas") << QStringLiteral("Tfrm_cintas");
     }
     // The graph window is there, hidden, before any window opens; the analog tank finds it.
     void graphWindowAtStartUp()
@@ -47,8 +49,6 @@ private slots:
         QCOMPARE(w.frm_grafica()->objectName(), QStringLiteral("frm_grafica"));
         QCOMPARE(w.frm_grafica()->parentWidget(), &w);
         QVERIFY(!w.frm_grafica()->isVisible());
-        QTest::newRow("conveyors") << QStringLiteral("Acc_Cintas") << int(drvS7_1200) << false
-                                   << QStringLiteral("frm_cintas") << QStringLiteral("Tfrm_cintas");
     }
     void opensTheWindow()
     {

@@ -9,22 +9,21 @@
 #include <QToolButton>
 
 namespace {
-#define SEMAFORO(text) QT_TRANSLATE_NOOP("Tfrm_semaforo", text)
 
 PlantDefinition define()
 {
     using T = PlantDefinition::Tipo;
     PlantDefinition d;
     d.contexto = "Tfrm_semaforo";
-    d.caption = SEMAFORO("Semáforo");
+    d.caption = QT_TRANSLATE_NOOP("Tfrm_semaforo", "Semáforo");
     d.seccion = QStringLiteral("Semaforo");
     d.alturaCliente = 748;
     // Lamps 1..8 on the first output byte, 9..11 on the second.
-    d.lidas = {{SEMAFORO("RC1"), nullptr, 1}, {SEMAFORO("AC1"), nullptr, 1}, {SEMAFORO("VC1"), nullptr, 1},
-               {SEMAFORO("RP1"), nullptr, 1}, {SEMAFORO("VP1"), nullptr, 1}, {SEMAFORO("RC2"), nullptr, 1},
-               {SEMAFORO("AC2"), nullptr, 1}, {SEMAFORO("VC2"), nullptr, 1}, {SEMAFORO("RP2"), nullptr, 2},
-               {SEMAFORO("VP2"), nullptr, 2}, {SEMAFORO("AC3"), nullptr, 2}};
-    d.producidas = {{SEMAFORO("Marcha")}, {SEMAFORO("Paro")}, {SEMAFORO("Emergencia")}};
+    d.lidas = {{QT_TRANSLATE_NOOP("Tfrm_semaforo", "RC1"), nullptr, 1}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "AC1"), nullptr, 1}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "VC1"), nullptr, 1},
+               {QT_TRANSLATE_NOOP("Tfrm_semaforo", "RP1"), nullptr, 1}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "VP1"), nullptr, 1}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "RC2"), nullptr, 1},
+               {QT_TRANSLATE_NOOP("Tfrm_semaforo", "AC2"), nullptr, 1}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "VC2"), nullptr, 1}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "RP2"), nullptr, 2},
+               {QT_TRANSLATE_NOOP("Tfrm_semaforo", "VP2"), nullptr, 2}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "AC3"), nullptr, 2}};
+    d.producidas = {{QT_TRANSLATE_NOOP("Tfrm_semaforo", "Marcha")}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "Paro")}, {QT_TRANSLATE_NOOP("Tfrm_semaforo", "Emergencia")}};
     d.ordeClaves = {QStringLiteral("Marcha"), QStringLiteral("Paro"), QStringLiteral("Emergencia"),
                     QStringLiteral("RC1"),    QStringLiteral("AC1"),  QStringLiteral("VC1"),
                     QStringLiteral("RP1"),    QStringLiteral("VP1"),  QStringLiteral("RC2"),
@@ -36,8 +35,8 @@ PlantDefinition define()
     d.bytesSaidas = 2;
     d.NumSaidas = 2;
     d.rangoQB = {0, 65535, 0};
-    d.tituloQB = SEMAFORO("Salidas");
-    d.tituloIB = SEMAFORO("Entradas");
+    d.tituloQB = QT_TRANSLATE_NOOP("Tfrm_semaforo", "Salidas");
+    d.tituloIB = QT_TRANSLATE_NOOP("Tfrm_semaforo", "Entradas");
     d.nomeMenu = "MnuPrincipal";
     d.nomeSalir = "Mnu_Salir";
     d.geoMaqueta = {24, 17, 632, 712};
@@ -101,9 +100,9 @@ Tfrm_semaforo::Tfrm_semaforo(QWidget *owner, ImaxeES &io) : PlantWindow(owner, i
 {
     construeConfiguracion();
     // The start byte serves both output bytes: which combos take which byte.
-    texto(Panel_Configuracion, SEMAFORO("Byte 0"), QRect(280, 54 + 3 * 26, 48, 22));
-    texto(Panel_Configuracion, SEMAFORO("Byte 1"), QRect(280, 54 + 9 * 26, 48, 22));
-    texto(Panel_Configuracion, SEMAFORO("Byte"), QRect(12, 54 + 11 * 26 + 12 + 48, 80, 22));
+    texto(Panel_Configuracion, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Byte 0"), QRect(280, 54 + 3 * 26, 48, 22));
+    texto(Panel_Configuracion, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Byte 1"), QRect(280, 54 + 9 * 26, 48, 22));
+    texto(Panel_Configuracion, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Byte"), QRect(12, 54 + 11 * 26 + 12 + 48, 80, 22));
 
     Panel_Maqueta->setColor(QColor(0x9f, 0xc2, 0x7f)); // grass
     estrada();
@@ -120,10 +119,10 @@ Tfrm_semaforo::Tfrm_semaforo(QWidget *owner, ImaxeES &io) : PlantWindow(owner, i
     caixa->setGeometry(12, 36, 300, 176);
     caixa->setRadius(10);
     caixa->setBrushColor(QColor(0x9a, 0xa3, 0xab));
-    Btn_Adiante = boton("Btn_Adiante", "pulsador_verde", SEMAFORO("Pulsador de marcha"), 48, sMarcha);
-    Btn_Atras = boton("Btn_Atras", "pulsador_negro", SEMAFORO("Pulsador de paro"), 104, sParo);
+    Btn_Adiante = boton("Btn_Adiante", "pulsador_verde", QT_TRANSLATE_NOOP("Tfrm_semaforo", "Pulsador de marcha"), 48, sMarcha);
+    Btn_Atras = boton("Btn_Atras", "pulsador_negro", QT_TRANSLATE_NOOP("Tfrm_semaforo", "Pulsador de paro"), 104, sParo);
     seta(Panel_Mando, QRect(24, 161, 40, 40), sEmergencia);
-    texto(Panel_Mando, SEMAFORO("Parada emergencia"), QRect(76, 171, 200, 20));
+    texto(Panel_Mando, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Parada emergencia"), QRect(76, 171, 200, 20));
 
     retranslateUi();
 }

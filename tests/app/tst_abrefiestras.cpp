@@ -29,6 +29,8 @@ private slots:
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");
+        QTest::newRow("traffic lights") << QStringLiteral("Acc_Semaforo") << int(drvOmron) << false
+                                        << QStringLiteral("frm_semaforo") << QStringLiteral("Tfrm_semaforo");
     }
     void opensTheWindow()
     {

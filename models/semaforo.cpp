@@ -63,7 +63,7 @@ constexpr Lampada lampadasPlanta[Tfrm_semaforo::lampadas] = {
 // Trees in the four corners of the crossing.
 constexpr QPoint arboresPlanta[Tfrm_semaforo::arbores] = {{30, 50},   {150, 120}, {270, 40},  {500, 40},
                                                            {556, 150}, {40, 470},  {160, 560}, {290, 630},
-                                                           {520, 580}, {420, 640}};
+                                                           {520, 580}, {300, 470}};
 const QColor asfalto(0x6b, 0x70, 0x75);
 } // namespace
 
@@ -120,7 +120,7 @@ Tfrm_semaforo::Tfrm_semaforo(QWidget *owner, ImaxeES &io) : PlantWindow(owner, i
     caixa->setRadius(10);
     caixa->setBrushColor(QColor(0x9a, 0xa3, 0xab));
     Btn_Adiante = boton("Btn_Adiante", "pulsador_verde", QT_TRANSLATE_NOOP("Tfrm_semaforo", "Pulsador de marcha"), 48, sMarcha);
-    Btn_Atras = boton("Btn_Atras", "pulsador_negro", QT_TRANSLATE_NOOP("Tfrm_semaforo", "Pulsador de paro"), 104, sParo);
+    Btn_Atras = boton("Btn_Atras", "pulsador_vermello", QT_TRANSLATE_NOOP("Tfrm_semaforo", "Pulsador de paro"), 104, sParo);
     seta(Panel_Mando, QRect(24, 161, 40, 40), sEmergencia);
     texto(Panel_Mando, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Parada emergencia"), QRect(76, 171, 200, 20));
 

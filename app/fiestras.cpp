@@ -7,6 +7,7 @@
 #include "models/depositoanaloxico.h"
 #include "models/grafica.h"
 #include "models/cintas.h"
+#include "models/semaforo.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
 
@@ -35,7 +36,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
         {"Acc_Neumatica", "frm_neumatica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"), pic("neumatica"), nullptr},
         {"Acc_Semaforo", "frm_semaforo", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"), pic("semaforo"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"), pic("semaforo"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_semaforo(owner, io); }},
         {"Acc_Mezclado", "frm_mezclado", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"), pic("mezclado"), nullptr},
         {"Acc_Vagoneta", "frm_vagoneta", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Vagoneta"),

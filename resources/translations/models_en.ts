@@ -340,6 +340,101 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_semaforo</name>
+    <message>
+        <source>Semáforo</source>
+        <translation>Traffic lights</translation>
+    </message>
+    <message>
+        <source>RC1</source>
+        <translation>RC1</translation>
+    </message>
+    <message>
+        <source>AC1</source>
+        <translation>AC1</translation>
+    </message>
+    <message>
+        <source>VC1</source>
+        <translation>VC1</translation>
+    </message>
+    <message>
+        <source>RP1</source>
+        <translation>RP1</translation>
+    </message>
+    <message>
+        <source>VP1</source>
+        <translation>VP1</translation>
+    </message>
+    <message>
+        <source>RC2</source>
+        <translation>RC2</translation>
+    </message>
+    <message>
+        <source>AC2</source>
+        <translation>AC2</translation>
+    </message>
+    <message>
+        <source>VC2</source>
+        <translation>VC2</translation>
+    </message>
+    <message>
+        <source>RP2</source>
+        <translation>RP2</translation>
+    </message>
+    <message>
+        <source>VP2</source>
+        <translation>VP2</translation>
+    </message>
+    <message>
+        <source>AC3</source>
+        <translation>AC3</translation>
+    </message>
+    <message>
+        <source>Marcha</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Paro</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Emergencia</source>
+        <translation>Emergency</translation>
+    </message>
+    <message>
+        <source>Salidas</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>Entradas</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Byte 0</source>
+        <translation>Byte 0</translation>
+    </message>
+    <message>
+        <source>Byte 1</source>
+        <translation>Byte 1</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>Pulsador de marcha</source>
+        <translation>Start push button</translation>
+    </message>
+    <message>
+        <source>Pulsador de paro</source>
+        <translation>Stop push button</translation>
+    </message>
+    <message>
+        <source>Parada emergencia</source>
+        <translation>Emergency stop</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_vagoneta</name>
     <message>
         <source>Vagoneta</source>

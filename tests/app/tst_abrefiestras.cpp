@@ -49,6 +49,8 @@ private slots:
         QCOMPARE(w.frm_grafica()->objectName(), QStringLiteral("frm_grafica"));
         QCOMPARE(w.frm_grafica()->parentWidget(), &w);
         QVERIFY(!w.frm_grafica()->isVisible());
+        QTest::newRow("traffic lights") << QStringLiteral("Acc_Semaforo") << int(drvOmron) << false
+                                        << QStringLiteral("frm_semaforo") << QStringLiteral("Tfrm_semaforo");
     }
     void opensTheWindow()
     {

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "models/taladro.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
 
@@ -22,7 +23,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
         {"Acc_Embotelladora", "frm_embotella", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"), pic("embotella"), nullptr},
         {"Acc_Mecanizado", "frm_taladro", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Mecani&zado"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Mecanizado"), pic("taladro"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Mecanizado"), pic("taladro"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_taladro(owner, io); }},
         {"Acc_Neumatica", "frm_neumatica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"), pic("neumatica"), nullptr},
         {"Acc_Semaforo", "frm_semaforo", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"),

@@ -29,6 +29,8 @@ private slots:
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");
+        QTest::newRow("machining station") << QStringLiteral("Acc_Mecanizado") << int(drvSchneider) << false
+                                           << QStringLiteral("frm_taladro") << QStringLiteral("Tfrm_taladro");
     }
     void opensTheWindow()
     {

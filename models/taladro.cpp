@@ -7,6 +7,7 @@
 #include "widgets/shapes.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -157,7 +158,7 @@ Tfrm_taladro::Tfrm_taladro(QWidget *owner, ImaxeES &io) : PlantWindow(owner, io,
         imaxe(m, QStringLiteral(":/pictures/common/final_carreira.svg"), QRect(f.x, f.y, 20, 24),
               QStringLiteral("FC%1").arg(k + 1));
         const bool dereita = f.x > 200 && f.y < 500;
-        texto(m, f.texto, QRect(dereita ? f.x + 24 : f.x - 46, f.y + 4, 46, 18))
+        texto(m, f.texto, QRect(dereita ? std::max(f.x + 24, f.lx + 12) : f.x - 46, f.y + 4, 46, 18))
             ->setAlignment(dereita ? Qt::AlignLeft : Qt::AlignRight);
         const int n = lampada[k];
         L[n] = new TindLed(m);
@@ -241,13 +242,13 @@ void Tfrm_taladro::dispoConfiguracion()
         if (qobject_cast<QSpinBox *>(w))
             w->setGeometry(cx + 50, 48, 64, 24);
         else if (qobject_cast<QComboBox *>(w))
-            w->setGeometry(cx + 96, ny, 52, 22);
+            w->setGeometry(cx + 102, ny, 46, 22);
         else if (g.x() == 12)
             w->setGeometry(cx + 8, 50, 40, 22); // "Byte"
         else if (g.x() == 214)
-            w->setGeometry(cx + 96, 26, 52, 20); // "Bits"
+            w->setGeometry(cx + 102, 26, 46, 20); // "Bits"
         else if (g.x() == 120)
-            w->setGeometry(cx + 22, ny, 74, 22);
+            w->setGeometry(cx + 22, ny, 80, 22);
         else if (g.x() == 96)
             w->setGeometry(cx + 10, ny, 12, 3);
         else if (g.x() == 95)

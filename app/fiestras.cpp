@@ -8,6 +8,7 @@
 #include "models/grafica.h"
 #include "models/cintas.h"
 #include "models/semaforo.h"
+#include "models/taladro.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
 
@@ -32,7 +33,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"), pic("embotella"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_embotella(owner, io); }},
         {"Acc_Mecanizado", "frm_taladro", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Mecani&zado"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Mecanizado"), pic("taladro"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Mecanizado"), pic("taladro"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_taladro(owner, io); }},
         {"Acc_Neumatica", "frm_neumatica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"), pic("neumatica"), nullptr},
         {"Acc_Semaforo", "frm_semaforo", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"),

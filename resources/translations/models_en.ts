@@ -435,6 +435,117 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_taladro</name>
+    <message>
+        <source>Mecanizado</source>
+        <translation>Machining</translation>
+    </message>
+    <message>
+        <source>Taladro</source>
+        <translation>Drill</translation>
+    </message>
+    <message>
+        <source>Avellanadora</source>
+        <translation>Countersink</translation>
+    </message>
+    <message>
+        <source>A+</source>
+        <translation>A+</translation>
+    </message>
+    <message>
+        <source>A-</source>
+        <translation>A-</translation>
+    </message>
+    <message>
+        <source>B+</source>
+        <translation>B+</translation>
+    </message>
+    <message>
+        <source>B-</source>
+        <translation>B-</translation>
+    </message>
+    <message>
+        <source>C+</source>
+        <translation>C+</translation>
+    </message>
+    <message>
+        <source>C-</source>
+        <translation>C-</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>P2</source>
+        <translation>P2</translation>
+    </message>
+    <message>
+        <source>PE</source>
+        <translation>ES</translation>
+    </message>
+    <message>
+        <source>FcA-</source>
+        <translation>LsA-</translation>
+    </message>
+    <message>
+        <source>FcA+</source>
+        <translation>LsA+</translation>
+    </message>
+    <message>
+        <source>FcB-</source>
+        <translation>LsB-</translation>
+    </message>
+    <message>
+        <source>FcB+</source>
+        <translation>LsB+</translation>
+    </message>
+    <message>
+        <source>FcC-</source>
+        <translation>LsC-</translation>
+    </message>
+    <message>
+        <source>FcC+</source>
+        <translation>LsC+</translation>
+    </message>
+    <message>
+        <source>FcTal.</source>
+        <translation>LsDrill</translation>
+    </message>
+    <message>
+        <source>FcAv.</source>
+        <translation>LsCsk.</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>Entradas</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Saídas</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>Alimentación piezas</source>
+        <translation>Piece feeding</translation>
+    </message>
+    <message>
+        <source>Mantenimiento</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Nueva broca</source>
+        <translation>New drill bit</translation>
+    </message>
+    <message>
+        <source>Nueva avellanadora</source>
+        <translation>New countersink</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_vagoneta</name>
     <message>
         <source>Vagoneta</source>

@@ -435,6 +435,117 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_taladro</name>
+    <message>
+        <source>Mecanizado</source>
+        <translation>Mecanizado</translation>
+    </message>
+    <message>
+        <source>Taladro</source>
+        <translation>Trade</translation>
+    </message>
+    <message>
+        <source>Avellanadora</source>
+        <translation>Avellanadora</translation>
+    </message>
+    <message>
+        <source>A+</source>
+        <translation>A+</translation>
+    </message>
+    <message>
+        <source>A-</source>
+        <translation>A-</translation>
+    </message>
+    <message>
+        <source>B+</source>
+        <translation>B+</translation>
+    </message>
+    <message>
+        <source>B-</source>
+        <translation>B-</translation>
+    </message>
+    <message>
+        <source>C+</source>
+        <translation>C+</translation>
+    </message>
+    <message>
+        <source>C-</source>
+        <translation>C-</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>P2</source>
+        <translation>P2</translation>
+    </message>
+    <message>
+        <source>PE</source>
+        <translation>PE</translation>
+    </message>
+    <message>
+        <source>FcA-</source>
+        <translation>FcA-</translation>
+    </message>
+    <message>
+        <source>FcA+</source>
+        <translation>FcA+</translation>
+    </message>
+    <message>
+        <source>FcB-</source>
+        <translation>FcB-</translation>
+    </message>
+    <message>
+        <source>FcB+</source>
+        <translation>FcB+</translation>
+    </message>
+    <message>
+        <source>FcC-</source>
+        <translation>FcC-</translation>
+    </message>
+    <message>
+        <source>FcC+</source>
+        <translation>FcC+</translation>
+    </message>
+    <message>
+        <source>FcTal.</source>
+        <translation>FcTrad.</translation>
+    </message>
+    <message>
+        <source>FcAv.</source>
+        <translation>FcAv.</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>Entradas</source>
+        <translation>Entradas</translation>
+    </message>
+    <message>
+        <source>Saídas</source>
+        <translation>Saídas</translation>
+    </message>
+    <message>
+        <source>Alimentación piezas</source>
+        <translation>Alimentación de pezas</translation>
+    </message>
+    <message>
+        <source>Mantenimiento</source>
+        <translation>Mantemento</translation>
+    </message>
+    <message>
+        <source>Nueva broca</source>
+        <translation>Nova broca</translation>
+    </message>
+    <message>
+        <source>Nueva avellanadora</source>
+        <translation>Nova avellanadora</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_vagoneta</name>
     <message>
         <source>Vagoneta</source>

@@ -51,6 +51,8 @@ private slots:
         QVERIFY(!w.frm_grafica()->isVisible());
         QTest::newRow("traffic lights") << QStringLiteral("Acc_Semaforo") << int(drvOmron) << false
                                         << QStringLiteral("frm_semaforo") << QStringLiteral("Tfrm_semaforo");
+        QTest::newRow("machining station") << QStringLiteral("Acc_Mecanizado") << int(drvSchneider) << false
+                                           << QStringLiteral("frm_taladro") << QStringLiteral("Tfrm_taladro");
     }
     void opensTheWindow()
     {

@@ -37,6 +37,10 @@ private slots:
                                      << QStringLiteral("frm_depositoanaloxico") << QStringLiteral("Tfrm_depositoanaloxico");
         QTest::newRow("conveyors") << QStringLiteral("Acc_Cintas") << int(drvS7_1200) << false
                                    << QStringLiteral("frm_cintas") << QStringLiteral("Tfrm_cintas");
+        QTest::newRow("traffic lights") << QStringLiteral("Acc_Semaforo") << int(drvOmron) << false
+                                        << QStringLiteral("frm_semaforo") << QStringLiteral("Tfrm_semaforo");
+        QTest::newRow("machining station") << QStringLiteral("Acc_Mecanizado") << int(drvSchneider) << false
+                                           << QStringLiteral("frm_taladro") << QStringLiteral("Tfrm_taladro");
     }
     // The graph window is there, hidden, before any window opens; the analog tank finds it.
     void graphWindowAtStartUp()
@@ -49,10 +53,6 @@ private slots:
         QCOMPARE(w.frm_grafica()->objectName(), QStringLiteral("frm_grafica"));
         QCOMPARE(w.frm_grafica()->parentWidget(), &w);
         QVERIFY(!w.frm_grafica()->isVisible());
-        QTest::newRow("traffic lights") << QStringLiteral("Acc_Semaforo") << int(drvOmron) << false
-                                        << QStringLiteral("frm_semaforo") << QStringLiteral("Tfrm_semaforo");
-        QTest::newRow("machining station") << QStringLiteral("Acc_Mecanizado") << int(drvSchneider) << false
-                                           << QStringLiteral("frm_taladro") << QStringLiteral("Tfrm_taladro");
     }
     void opensTheWindow()
     {

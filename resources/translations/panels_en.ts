@@ -25,6 +25,29 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simulador300</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Digital input word</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Digital output word</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   EW</source>
+        <translation>Analog inputs   EW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   AW</source>
+        <translation>Analog outputs   AW</translation>
+    </message>
+    <message>
+        <source>Byte %1</source>
+        <translation>Byte %1</translation>
+    </message>
+</context>
+<context>
     <name>TrainerPanel</name>
     <message>
         <source>Simulador</source>

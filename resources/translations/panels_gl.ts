@@ -25,6 +25,29 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simulador300</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Palabra de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Palabra de saídas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   EW</source>
+        <translation>Entradas analóxicas   EW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   AW</source>
+        <translation>Saídas analóxicas   AW</translation>
+    </message>
+    <message>
+        <source>Byte %1</source>
+        <translation>Byte %1</translation>
+    </message>
+</context>
+<context>
     <name>TrainerPanel</name>
     <message>
         <source>Simulador</source>

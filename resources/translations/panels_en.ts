@@ -48,6 +48,25 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simuladorlogo</name>
+    <message>
+        <source>Byte entradas</source>
+        <translation>Input byte</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Digital input byte</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   AI</source>
+        <translation>Analog inputs   AI</translation>
+    </message>
+    <message>
+        <source>Salida analógica   AQ</source>
+        <translation>Analog output   AQ</translation>
+    </message>
+</context>
+<context>
     <name>TrainerPanel</name>
     <message>
         <source>Simulador</source>
@@ -68,6 +87,10 @@
     <message>
         <source>Voltios</source>
         <translation>Volts</translation>
+    </message>
+    <message>
+        <source>Simulador LOGO!</source>
+        <translation>LOGO! trainer panel</translation>
     </message>
 </context>
 </TS>

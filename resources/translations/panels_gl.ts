@@ -48,6 +48,25 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simuladorlogo</name>
+    <message>
+        <source>Byte entradas</source>
+        <translation>Byte entradas</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Byte de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   AI</source>
+        <translation>Entradas analóxicas   AI</translation>
+    </message>
+    <message>
+        <source>Salida analógica   AQ</source>
+        <translation>Saída analóxica   AQ</translation>
+    </message>
+</context>
+<context>
     <name>TrainerPanel</name>
     <message>
         <source>Simulador</source>
@@ -68,6 +87,10 @@
     <message>
         <source>Voltios</source>
         <translation>Voltios</translation>
+    </message>
+    <message>
+        <source>Simulador LOGO!</source>
+        <translation>Simulador LOGO!</translation>
     </message>
 </context>
 </TS>

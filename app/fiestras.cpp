@@ -11,6 +11,8 @@
 #include "models/taladro.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
+#include "panels/simulador300.h"
+#include "panels/simuladorlogo.h"
 
 std::vector<FiestraMaqueta> fiestrasMaquetas()
 {
@@ -56,8 +58,8 @@ std::vector<FiestraPanel> fiestrasPaneis()
         {"frm_simuladorschneider", nullptr}, // 2 Schneider
         {"frm_simuladorm221", nullptr},    // 3 Schneider M221
         {"frm_simulador", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador(owner, io); }}, // 4 S7-1200/1500
-        {"frm_simulador300", nullptr},     // 5 S7-300
-        {"frm_simuladorlogo", nullptr},    // 6 LOGO!
+        {"frm_simulador300", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador300(owner, io); }}, // 5 S7-300
+        {"frm_simuladorlogo", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorlogo(owner, io); }}, // 6 LOGO!
         {"frm_simuladorvplc", nullptr},    // 7 VisualPLC
     };
 }

@@ -25,6 +25,48 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simulador300</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Digital input word</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Digital output word</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   EW</source>
+        <translation>Analog inputs   EW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   AW</source>
+        <translation>Analog outputs   AW</translation>
+    </message>
+    <message>
+        <source>Byte %1</source>
+        <translation>Byte %1</translation>
+    </message>
+</context>
+<context>
+    <name>Tfrm_simuladorlogo</name>
+    <message>
+        <source>Byte entradas</source>
+        <translation>Input byte</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Digital input byte</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   AI</source>
+        <translation>Analog inputs   AI</translation>
+    </message>
+    <message>
+        <source>Salida analógica   AQ</source>
+        <translation>Analog output   AQ</translation>
+    </message>
+</context>
+<context>
     <name>TrainerPanel</name>
     <message>
         <source>Simulador</source>
@@ -45,6 +87,10 @@
     <message>
         <source>Voltios</source>
         <translation>Volts</translation>
+    </message>
+    <message>
+        <source>Simulador LOGO!</source>
+        <translation>LOGO! trainer panel</translation>
     </message>
 </context>
 </TS>

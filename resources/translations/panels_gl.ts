@@ -25,6 +25,48 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simulador300</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Palabra de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Palabra de saídas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   EW</source>
+        <translation>Entradas analóxicas   EW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   AW</source>
+        <translation>Saídas analóxicas   AW</translation>
+    </message>
+    <message>
+        <source>Byte %1</source>
+        <translation>Byte %1</translation>
+    </message>
+</context>
+<context>
+    <name>Tfrm_simuladorlogo</name>
+    <message>
+        <source>Byte entradas</source>
+        <translation>Byte entradas</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Byte de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   AI</source>
+        <translation>Entradas analóxicas   AI</translation>
+    </message>
+    <message>
+        <source>Salida analógica   AQ</source>
+        <translation>Saída analóxica   AQ</translation>
+    </message>
+</context>
+<context>
     <name>TrainerPanel</name>
     <message>
         <source>Simulador</source>
@@ -45,6 +87,10 @@
     <message>
         <source>Voltios</source>
         <translation>Voltios</translation>
+    </message>
+    <message>
+        <source>Simulador LOGO!</source>
+        <translation>Simulador LOGO!</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,12 @@ private slots:
         QTest::newRow("trainer panel, S7-1200/1500")
             << QStringLiteral("Acc_Simulador") << int(drvS7_1200) << true << QStringLiteral("frm_simulador")
             << QStringLiteral("Tfrm_simulador");
+        QTest::newRow("trainer panel, S7-300")
+            << QStringLiteral("Acc_Simulador") << int(drvS7_300) << true << QStringLiteral("frm_simulador300")
+            << QStringLiteral("Tfrm_simulador300");
+        QTest::newRow("trainer panel, LOGO!")
+            << QStringLiteral("Acc_Simulador") << int(drvLogo) << true << QStringLiteral("frm_simuladorlogo")
+            << QStringLiteral("Tfrm_simuladorlogo");
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");

@@ -1,5 +1,7 @@
 #include "clientetcp.h"
 
+#include "enderezoip.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -114,9 +116,10 @@ bool ClienteTCP::iniciaConexion()
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(uint16_t(porto_));
-    const QByteArray host = host_.trimmed().toLatin1();
-    if (porto_ <= 0 || porto_ > 65535 || ::inet_pton(AF_INET, host.constData(), &sa.sin_addr) != 1)
+    uint32_t enderezo = 0;
+    if (porto_ <= 0 || porto_ > 65535 || !EnderezoIP::le(host_.trimmed(), enderezo))
         return false;
+    sa.sin_addr.s_addr = htonl(enderezo);
     const int fd = int(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (fd < 0)
         return false;

@@ -132,7 +132,7 @@ public:
     virtual const char *marcaTick() const { return ""; }
     virtual const char *marcaAtraso() const { return ""; }
 
-    void tick() { enlace->TiempoLecturaEscrituraTimer(); }
+    void tick() { enlace->tickCompleto(); }
 
 protected:
     void creaEnlace()

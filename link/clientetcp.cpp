@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -99,6 +100,16 @@ void ClienteTCP::pecha()
 }
 
 void ClienteTCP::desconecta() { pecha(); }
+
+void ClienteTCP::troca(ClienteTCP &outro) noexcept
+{
+    std::swap(host_, outro.host_);
+    std::swap(porto_, outro.porto_);
+    std::swap(fd_, outro.fd_);
+    std::swap(estado_, outro.estado_);
+    std::swap(inicioIntento_, outro.inicioIntento_);
+    std::swap(recibidos_, outro.recibidos_);
+}
 
 void ClienteTCP::adopta(int fd)
 {

@@ -16,6 +16,10 @@
         <translation>Communication error with the Omron PLC at %1:
 %2</translation>
     </message>
+    <message>
+        <source>El PLC en %1 no responde: se ha perdido la comunicación.</source>
+        <translation>The PLC at %1 does not answer: the communication has been lost.</translation>
+    </message>
 </context>
 <context>
     <name>Mensaxes</name>
@@ -139,6 +143,10 @@
     <message>
         <source>No puedo establecer conexión...</source>
         <translation>Cannot establish a connection...</translation>
+    </message>
+    <message>
+        <source>El número de puerto debe estar entre 0 y 65535</source>
+        <translation>The port number must be between 0 and 65535</translation>
     </message>
 </context>
 </TS>

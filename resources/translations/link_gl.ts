@@ -16,6 +16,10 @@
         <translation>Erro de comunicación co PLC Omron en %1:
 %2</translation>
     </message>
+    <message>
+        <source>El PLC en %1 no responde: se ha perdido la comunicación.</source>
+        <translation>O PLC en %1 non responde: perdeuse a comunicación.</translation>
+    </message>
 </context>
 <context>
     <name>Mensaxes</name>
@@ -139,6 +143,10 @@
     <message>
         <source>No puedo establecer conexión...</source>
         <translation>Non podo establecer conexión...</translation>
+    </message>
+    <message>
+        <source>El número de puerto debe estar entre 0 y 65535</source>
+        <translation>O número de porto debe estar entre 0 e 65535</translation>
     </message>
 </context>
 </TS>

@@ -138,6 +138,35 @@ private Q_SLOTS:
         QCOMPARE(f.edit("Ed_Porto")->text(), QStringLiteral("502"));
     }
 
+    // The whole address typed over the one shown, from the first field selected: each
+    // automatic move selects the next field's text, so typing replaces it, and the port
+    // keeps its value.
+    void typingOverTheAddressShown_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("over 127.0.0.1") << "127.0.0.1" << "192.168.0.10";
+        QTest::newRow("over three-digit octets") << "192.168.100.200" << "10.0.0.5";
+        QTest::newRow("leading zeros over short octets") << "10.0.0.5" << "010.001.000.099";
+    }
+    void typingOverTheAddressShown()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        Fixture f;
+        f.io.IPPLC = shown;
+        f.io.PortoPLC = 502;
+        f.io.DriverPLC = drvCodesys;
+        f.dlg.ExtraeIP();
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.edit("IP1")->setFocus();
+        f.edit("IP1")->selectAll();
+        typeKeys(typed);
+        QCOMPARE(f.dlg.enderezo(), typed);
+        QCOMPARE(f.edit("Ed_Porto")->text(), QStringLiteral("502"));
+    }
+
     // The dot swallowed after a complete octet belongs to the field just left: typed
     // anywhere else, "." moves on as always.
     void dotAfterAnAutomaticMoveElsewhere_data()
@@ -214,22 +243,27 @@ private Q_SLOTS:
     void portIsRequired_data()
     {
         QTest::addColumn<QString>("port");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("65535") << "65535" << true;
-        QTest::newRow("65536") << "65536" << false;
-        QTest::newRow("99999") << "99999" << false;
+        QTest::addColumn<QString>("message");
+        const QString empty = QStringLiteral("El número de puerto no puede quedar vacío");
+        const QString range = QStringLiteral("El número de puerto debe estar entre 0 y 65535");
+        QTest::newRow("empty") << "" << empty;
+        QTest::newRow("65535") << "65535" << QString();
+        QTest::newRow("65536") << "65536" << range;
+        QTest::newRow("70000") << "70000" << range;
+        QTest::newRow("99999") << "99999" << range;
+        QTest::newRow("pasted text") << "5o2" << range;
     }
     void portIsRequired()
     {
         QFETCH(QString, port);
-        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        const bool accepted = message.isEmpty();
         Fixture f;
         f.list()->setCurrentIndex(drvSchneider);
         f.address("127", "0", "0", "1");
         f.edit("Ed_Porto")->setText(port);
         f.dlg.Btn_AceptarClick();
-        QCOMPARE(shown, accepted ? QStringList() : QStringList{QStringLiteral("El número de puerto no puede quedar vacío")});
+        QCOMPARE(shown, accepted ? QStringList() : QStringList{message});
         QCOMPARE(f.link.calls, accepted ? QStringList{QStringLiteral("modbus 127.0.0.1:") + port} : QStringList());
         QCOMPARE(f.file().isEmpty(), !accepted);
     }
@@ -373,8 +407,9 @@ private Q_SLOTS:
         f.dlg.Btn_AceptarClick();
         QCOMPARE(f.link.calls, (QStringList{QStringLiteral("socket 10.0.0.9:102"), QStringLiteral("interface %1").arg(family),
                                             QStringLiteral("connection %1").arg(family), QStringLiteral("connect")}));
-        QCOMPARE(f.io.SocketS7.rfd, 5);
-        QCOMPARE(f.io.SocketS7.wfd, 5);
+        // The socket reaches the image through the link, once connected; never the dialog.
+        QCOMPARE(f.io.SocketS7.rfd, 0);
+        QCOMPARE(f.io.SocketS7.wfd, 0);
         QCOMPARE(f.io.PLCConectado, connect == 0);
         QCOMPARE(f.status(), connect == 0 ? QStringLiteral("Conexión correcta. Listo para operar...")
                                           : QStringLiteral("Problemas en la conexión..."));

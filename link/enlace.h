@@ -10,7 +10,7 @@
 
 #include "clientetcp.h"
 #include "clienteudp.h"
-#include "configuracion.h"
+#include "conectorplc.h"
 #include "imaxees.h"
 #include "traballador.h"
 #include "varvpud.h"

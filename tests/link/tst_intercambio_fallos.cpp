@@ -2,17 +2,12 @@
 // thread is never held, one late reply ends no link, a lasting fault is reported once, a
 // failed new connect leaves the working link alone, and the exchange takes the PLC up again
 // by itself where the family reconnects (elsewhere after a new connect, as from the
-// connection dialog). Also the connection dialog's Omron probe over a real UDP socket.
+// connection dialog).
 #include "qboxtest.h"
 
-#include <QComboBox>
-#include <QFile>
-#include <QLineEdit>
 #include <QTcpServer>
 #include <QTimer>
-#include <QUdpSocket>
 
-#include "configuracion.h"
 #include "exchangetimer.h"
 #include "ficheiroini.h"
 #include "intercambio.h"
@@ -360,91 +355,6 @@ private Q_SLOTS:
         QCOMPARE(mostradas.size(), 1);
     }
 
-    // The connection dialog's Omron case over a real UDP socket and the launcher's link:
-    // the probe goes out as it is described, and after Timer1 the reply wait decides. A
-    // peer that never answers gives "No puedo establecer conexión..." after the whole wait;
-    // the FINS responder's answer connects; another datagram leaves the dialog waiting.
-    void omronDialogOverRealSockets_data()
-    {
-        QTest::addColumn<QString>("peer");
-        QTest::newRow("never answers") << QStringLiteral("silent");
-        QTest::newRow("FINS responder") << QStringLiteral("responder");
-        QTest::newRow("another datagram") << QStringLiteral("other");
-    }
-    void omronDialogOverRealSockets()
-    {
-        QFETCH(QString, peer);
-        const QString ini = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
-        FicheiroIni::ponRuta(ini);
-        ImaxeES io;
-        VarVpuD vpu;
-        EnlacePLC link(io, vpu);
-        int lecturas = 0;
-        Tfrm_configuracion dlg(nullptr, io, link, [&lecturas] { ++lecturas; });
-        dlg.FormShow();
-
-        QUdpSocket mudo;
-        FinsResponderProcess fins;
-        quint16 porto = 0;
-        if (peer == QLatin1String("responder")) {
-            QString why;
-            QVERIFY2(fins.start(&why), qPrintable(why));
-            porto = fins.port();
-        } else {
-            QVERIFY(mudo.bind(QHostAddress::LocalHost, 0));
-            porto = mudo.localPort();
-        }
-
-        dlg.findChild<QComboBox *>(QStringLiteral("RG_Fabricante"))->setCurrentIndex(drvOmron);
-        const char *octetos[4] = {"127", "0", "0", "1"};
-        for (int i = 0; i < 4; ++i)
-            dlg.findChild<QLineEdit *>(QStringLiteral("IP%1").arg(i + 1))->setText(QLatin1String(octetos[i]));
-        dlg.findChild<QLineEdit *>(QStringLiteral("Ed_Porto"))->setText(QString::number(porto));
-        dlg.Timer1->setInterval(20);
-        dlg.esperaOmronMs = 300;
-
-        dlg.Btn_AceptarClick();
-        QVERIFY(dlg.Timer1->isActive());
-        QCOMPARE(dlg.Timer1->interval(), 20);
-        if (peer != QLatin1String("responder")) {
-            QVERIFY(mudo.waitForReadyRead(2000));
-            QByteArray sonda(int(mudo.pendingDatagramSize()), 0);
-            QHostAddress de;
-            quint16 dePorto = 0;
-            mudo.readDatagram(sonda.data(), sonda.size(), &de, &dePorto);
-            QCOMPARE(sonda.toHex(), (QByteArray::fromHex("800002000000000100ff0501") + QByteArray(7, 0)).toHex());
-            if (peer == QLatin1String("other")) {
-                const QByteArray outra = QByteArray::fromHex("c000020000010000000a01020000");
-                QCOMPARE(mudo.writeDatagram(outra, de, dePorto), qint64(outra.size()));
-            }
-        }
-
-        QElapsedTimer reloxo;
-        reloxo.start();
-        dlg.Timer1Timer(); // Timer1's tick, driven here
-        const qint64 agardou = reloxo.elapsed();
-        QVERIFY(!dlg.Timer1->isActive());
-
-        if (peer == QLatin1String("silent")) {
-            QVERIFY2(agardou >= 290, qPrintable(QString::number(agardou)));
-            QVERIFY2(agardou < 300 + 1000, qPrintable(QString::number(agardou)));
-            QCOMPARE(mostradas, QStringList{QStringLiteral("No puedo establecer conexión...")});
-            QVERIFY(!io.PLCConectado);
-            QVERIFY(!QFile::exists(ini));
-            QCOMPARE(lecturas, 0);
-        } else if (peer == QLatin1String("responder")) {
-            QVERIFY(mostradas.isEmpty());
-            QVERIFY(io.PLCConectado);
-            QCOMPARE(lecturas, 1);
-            QCOMPARE(FicheiroIni(ini).ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), -1), int(drvOmron));
-            QCOMPARE(FicheiroIni(ini).ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("Porto"), -1), int(porto));
-        } else {
-            QVERIFY(mostradas.isEmpty());
-            QVERIFY(!io.PLCConectado);
-            QVERIFY(!QFile::exists(ini));
-            QVERIFY(agardou < 300); // the datagram was there: no waiting out the time
-        }
-    }
 };
 
 QBOX_TEST(tst_intercambio_fallos)

@@ -200,14 +200,16 @@ void EnlacePLC::falloDuradeiro(bool &avisado, const QString &text)
 
 void EnlacePLC::TiempoLecturaEscrituraTimer()
 {
-    if (enCurso_) {
-        ++saltados_;
-        return;
-    }
+    // Every tick counts for the run, also one that is skipped: only a pause of the timer
+    // starts a new run.
     const auto agora = Reloxo::now();
     if (agora - ultimoTick_ > PausaDoIntercambio)
         ultimaResposta_ = agora; // a new run: the link has had no time to answer yet
     ultimoTick_ = agora;
+    if (enCurso_) {
+        ++saltados_;
+        return;
+    }
     switch (io_.DriverPLC) {
     case drvCodesys:
     case drvOmron:

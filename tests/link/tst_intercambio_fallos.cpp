@@ -207,7 +207,9 @@ private Q_SLOTS:
         b.io.PLCConectado = true;
         if (b.io.InterfaceS7)
             daveSetTimeout(b.io.InterfaceS7, 200000);
-        b.link->ponLimiteSilencio(300);
+        // Longer than one unanswered exchange (a Modbus read waits 1 s): the silence spans
+        // several of them, with the ticks skipped meanwhile.
+        b.link->ponLimiteSilencio(1500);
         if (!mudoDendeOComezo) {
             QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
             QVERIFY(b.planta->cala());

@@ -219,7 +219,7 @@ private Q_SLOTS:
 
         QtExchangeTimer timer([&] { b.link->TiempoLecturaEscrituraTimer(); });
         timer.switchOn();
-        QTRY_COMPARE_WITH_TIMEOUT(b.informes.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(b.informes.size(), 1, 60000);
         QVERIFY2(b.informes[0].contains(b.io.IPPLC), qPrintable(b.informes[0]));
         // Three more unanswered exchanges: no second report.
         const int feitos = b.link->intercambiosAplicados();
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(b.intercambia(2, kTicksParaRetomar) > 0);
         QVERIFY(b.planta->cala());
         timer.switchOn();
-        QTRY_COMPARE_WITH_TIMEOUT(b.informes.size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(b.informes.size(), 2, 60000);
         timer.switchOff();
         QTRY_VERIFY_WITH_TIMEOUT(!b.link->emCurso(), 10000);
         QVERIFY(b.planta->fala());

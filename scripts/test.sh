@@ -19,7 +19,7 @@ configure_and_build "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DQBOX_SANITIZE=
 echo "== thread sanitizer build (link tests)"
 cmake -S "$root" -B "$root/build/tsan" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DQBOX_TSAN=ON >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs" --target tests_link modbus_server fins_responder
-(cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
+(cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$root/tests/tsan.supp" \
    ctest --output-on-failure -j "$jobs" -R '^link\.') || status=1
 
 echo "== fuzz targets (${fuzz_seconds} s each)"

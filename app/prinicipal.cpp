@@ -20,6 +20,7 @@
 #include "idioma.h"
 #include "mensaxes.h"
 #include "platform/platform.h"
+#include "ventanassistema.h"
 
 namespace {
 constexpr int AnchoCliente = 215;

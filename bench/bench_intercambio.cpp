@@ -7,6 +7,8 @@
 //    into the I/O image at a random moment of the tick period (of the whole four-tick cycle
 //    for Omron) and the peer's memory is polled every 2 ms, as a PLC scan would read it,
 //    until the new value is there. The delay is the time from the write to that poll.
+//  - a silent peer: the longest time one tick held the interface thread while the PLC
+//    answers nothing.
 // Every family is checked before and after: outputs set in the peer reach the image, the
 // last input reached the peer, no Modbus client had to reconnect, every FINS request was
 // answered. A family that fails a check is marked in the table and the program fails.
@@ -42,6 +44,7 @@ constexpr int PeriodoScanMs = 2;   // how often the "PLC scan" looks at its memo
 constexpr int PerdidoMs = 2000;    // an input not seen by then counts as lost
 constexpr double MetaTickUs = 1000; // goals
 constexpr double MetaAtrasoMs = 60;
+constexpr double MetaMudoMs = 2;
 
 double us(Reloxo::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 double ms(Reloxo::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -127,12 +130,15 @@ public:
         return true;
     }
     virtual void pecha() {}
+    // The PLC takes the requests and never answers, and answers again.
+    virtual bool cala() { return false; }
+    virtual bool fala() { return false; }
     // Remarks printed under the table, marked in its goal column.
     virtual const char *nota() const { return nullptr; }
     virtual const char *marcaTick() const { return ""; }
     virtual const char *marcaAtraso() const { return ""; }
 
-    void tick() { enlace->TiempoLecturaEscrituraTimer(); }
+    void tick() { enlace->tickCompleto(); }
 
 protected:
     void creaEnlace()
@@ -263,6 +269,9 @@ public:
 
     void pecha() override { enlace.reset(); }
 
+    bool cala() override { return peer_.modo("silent"); }
+    bool fala() override { return peer_.modo("normal"); }
+
 private:
     uint8_t driver_;
     ModbusPeer &peer_;
@@ -366,9 +375,11 @@ public:
                              "    phase 0 only, once every 200 ms, so an input waits up to four periods: the 60 ms goal\n"
                              "    cannot be met by this cycle, whatever the link costs. Each tick waits up to 10 ms for\n"
                              "    one reply; on loopback the reply comes at once."
-                           : "(2) Omron without analog inputs: phase 2 sends nothing, so that tick waits out its whole\n"
-                             "    10 ms reply window (one tick in four): that wait is the tick p99, not the link.";
+                           : "(2) Omron without analog inputs: phase 2 sends nothing and waits for nothing; it only\n"
+                             "    takes a reply already there.";
     }
+    bool cala() override { return peer_.suspend(true); }
+    bool fala() override { return peer_.suspend(false); }
 
 private:
     bool analoxicas_;
@@ -412,6 +423,7 @@ public:
         io.DirSaidas = 0;
         io.DirEntradasAna = 64;
         io.DirSaidasAna = driver_ == drvLogo ? 0 : 64;
+        io.UsaAnaloxicas = true; // the four requests a panel makes
         return true;
     }
 
@@ -462,8 +474,17 @@ public:
         enlace->pechaSocketS7();
         enlace.reset();
     }
+    bool cala() override { return bloquea(QStringLiteral("lock")); }
+    bool fala() override { return bloquea(QStringLiteral("unlock")); }
 
 private:
+    bool bloquea(const QString &orde)
+    {
+        for (const char *a : {"PA", "PE", "DB1"})
+            if (peer_.command(orde + QLatin1Char(' ') + QLatin1String(a)).isNull())
+                return false;
+        return true;
+    }
     uint8_t driver_;
     S7Peer &peer_;
     QByteArray dix_, ana_;
@@ -553,8 +574,11 @@ private:
 
 // ---------------------------------------------------------------------------------------
 
+struct Mudo;
 struct Resultado {
     Cifras tick, tickReal, atraso;
+    double mudoTickUs = -1, mudoParadaMs = -1;
+    int mudoTicks = 0, mudoSaltados = 0;
     int perdidos = 0;
     QString fallo; // empty when every check passed
 };
@@ -584,10 +608,11 @@ void mideAtraso(Familia &f, std::mt19937 &azar, Resultado &r, std::vector<double
 {
     std::vector<double> atrasos;
     QEventLoop bucle;
+    // The launcher's tick: the hand-over to the worker; what it costs the interface thread.
     QtExchangeTimer temporizador(
         [&] {
             const auto t0 = Reloxo::now();
-            f.tick();
+            f.enlace->TiempoLecturaEscrituraTimer();
             ticksReais.push_back(us(Reloxo::now() - t0));
         },
         PeriodoMs);
@@ -638,11 +663,60 @@ void mideAtraso(Familia &f, std::mt19937 &azar, Resultado &r, std::vector<double
     seguinte();
     bucle.exec();
     temporizador.switchOff();
+    f.enlace->agardaIntercambio();
     scan.stop();
     escritura.stop();
     if (agardando)
         ++r.perdidos;
     r.atraso = cifras(atrasos);
+}
+
+// A PLC that takes the requests and never answers, for a few seconds of the real 50 ms
+// timer: the longest time one tick held the interface thread, and the longest stall of the
+// interface thread's event loop seen by a 5 ms timer (what the worker's results cost too).
+struct Mudo {
+    double tickMaximoUs = 0, paradaMaximaMs = 0;
+    int ticks = 0, saltados = 0;
+    bool medido = false;
+};
+
+Mudo mideMudo(Familia &f)
+{
+    Mudo m;
+    if (!f.cala())
+        return m;
+    QEventLoop bucle;
+    const int saltadosAntes = f.enlace->ticksSaltados();
+    QtExchangeTimer temporizador(
+        [&] {
+            const auto t0 = Reloxo::now();
+            f.enlace->TiempoLecturaEscrituraTimer();
+            m.tickMaximoUs = std::max(m.tickMaximoUs, us(Reloxo::now() - t0));
+            ++m.ticks;
+        },
+        PeriodoMs);
+    QTimer sonda, limite;
+    sonda.setTimerType(Qt::PreciseTimer);
+    sonda.setInterval(5);
+    auto anterior = Reloxo::now();
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        const auto agora = Reloxo::now();
+        m.paradaMaximaMs = std::max(m.paradaMaximaMs, ms(agora - anterior) - 5);
+        anterior = agora;
+    });
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &bucle, &QEventLoop::quit);
+    temporizador.switchOn();
+    sonda.start();
+    limite.start(3000);
+    bucle.exec();
+    temporizador.switchOff();
+    sonda.stop();
+    m.saltados = f.enlace->ticksSaltados() - saltadosAntes;
+    f.fala();
+    f.enlace->agardaIntercambio();
+    m.medido = true;
+    return m;
 }
 
 Resultado mide(Familia &f, std::mt19937 &azar)
@@ -686,6 +760,13 @@ Resultado mide(Familia &f, std::mt19937 &azar)
     comproba(r.perdidos == 0, "timed run");
     porque = f.informes.value(0);
     comproba(f.informes.isEmpty(), "the link reported a fault");
+    const Mudo m = mideMudo(f);
+    if (m.medido) {
+        r.mudoTickUs = m.tickMaximoUs;
+        r.mudoParadaMs = m.paradaMaximaMs;
+        r.mudoTicks = m.ticks;
+        r.mudoSaltados = m.saltados;
+    }
     f.pecha();
     return r;
 }
@@ -758,7 +839,22 @@ int main(int argc, char **argv)
                     r.tick.mediana, r.tick.p99, r.atraso.mediana, r.atraso.p99, meta.c_str());
     }
 
-    std::printf("\nTicks of the timed run (real 50 ms timer, peer polled in between):\n");
+    std::printf("\nSilent peer: the PLC takes the requests and never answers, 3 s of the real 50 ms timer.\n"
+                "Longest time one tick held the interface thread, and the longest stall of the interface\n"
+                "thread's event loop seen by a 5 ms timer. Goal: tick under %.0f ms.\n", MetaMudoMs);
+    std::printf("| %-28s | %5s | %7s | %16s | %17s | %-8s |\n", "family", "ticks", "skipped", "longest tick us",
+                "longest stall ms", "goal");
+    std::printf("|------------------------------|-------|---------|------------------|-------------------|----------|\n");
+    for (size_t i = 0; i < familias.size(); ++i) {
+        const Resultado &r = resultados[i];
+        if (r.mudoTickUs < 0)
+            continue;
+        std::printf("| %-28s | %5d | %7d | %16.1f | %17.1f | %-8s |\n", familias[i]->nome().c_str(), r.mudoTicks,
+                    r.mudoSaltados, r.mudoTickUs, r.mudoParadaMs, r.mudoTickUs < MetaMudoMs * 1000 ? "met" : "NOT met");
+    }
+
+    std::printf("\nTicks of the timed run (real 50 ms timer, peer polled in between): the hand-over to the\n"
+                "worker, what one tick costs the interface thread:\n");
     std::printf("| %-28s | %5s | %14s | %11s | %9s | %13s |\n", "family", "ticks", "tick median us", "tick p99 us",
                 "max us", "delay samples");
     std::printf("|------------------------------|-------|----------------|-------------|-----------|---------------|\n");

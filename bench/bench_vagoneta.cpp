@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     int exchangeTicks = 0;
     QtExchangeTimer exchange([&] {
         ++exchangeTicks;
-        link.TiempoLecturaEscrituraTimer();
+        link.tickCompleto();
     });
     io.TiempoLecturaEscritura = &exchange;
 

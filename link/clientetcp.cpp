@@ -1,7 +1,10 @@
 #include "clientetcp.h"
 
+#include "enderezoip.h"
+
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -98,6 +101,16 @@ void ClienteTCP::pecha()
 
 void ClienteTCP::desconecta() { pecha(); }
 
+void ClienteTCP::troca(ClienteTCP &outro) noexcept
+{
+    std::swap(host_, outro.host_);
+    std::swap(porto_, outro.porto_);
+    std::swap(fd_, outro.fd_);
+    std::swap(estado_, outro.estado_);
+    std::swap(inicioIntento_, outro.inicioIntento_);
+    std::swap(recibidos_, outro.recibidos_);
+}
+
 void ClienteTCP::adopta(int fd)
 {
     pecha();
@@ -114,9 +127,10 @@ bool ClienteTCP::iniciaConexion()
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(uint16_t(porto_));
-    const QByteArray host = host_.trimmed().toLatin1();
-    if (porto_ <= 0 || porto_ > 65535 || ::inet_pton(AF_INET, host.constData(), &sa.sin_addr) != 1)
+    uint32_t enderezo = 0;
+    if (porto_ <= 0 || porto_ > 65535 || !EnderezoIP::le(host_.trimmed(), enderezo))
         return false;
+    sa.sin_addr.s_addr = htonl(enderezo);
     const int fd = int(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     if (fd < 0)
         return false;

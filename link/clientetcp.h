@@ -2,9 +2,9 @@
 // A small TCP client for the Modbus link (the launcher's ClienteTCP1 and ClienteTCP2).
 //
 // It keeps the host and port it was last given and one IPv4 stream socket, always in
-// non-blocking mode: every operation waits with poll() for a bounded time and never longer,
-// so the interface thread, which runs the exchange, is never frozen by a PLC that is slow,
-// silent or gone.
+// non-blocking mode: every operation waits with poll() for a bounded time and never longer.
+// The clients are used by the link's worker thread only, so these waits never hold the
+// interface.
 //
 //  - conecta(): the connection dialog's connect, waiting for the system's connect at most
 //    the time given;
@@ -77,6 +77,10 @@ public:
     // Throws away every byte that has arrived; drops the connection when the peer closed it
     // or the socket failed. Returns the number of bytes thrown away.
     size_t descartaPendentes();
+
+    // Exchanges everything (address, socket, state) with another client: a connection made
+    // beside a standing one takes its place.
+    void troca(ClienteTCP &outro) noexcept;
 
     // For the tests and the fuzz target: takes over an already connected stream socket.
     void adopta(int fd);

@@ -1,5 +1,7 @@
 #include "clienteudp.h"
 
+#include "enderezoip.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -36,7 +38,7 @@ bool ClienteUDP::bind()
     QHostAddress local(QHostAddress::AnyIPv4);
     if (!boundIP_.isEmpty()) {
         uint32_t a = 0;
-        if (!parseIPv4(boundIP_, a)) {
+        if (!EnderezoIP::le(boundIP_, a)) {
             lastError_ = QCoreApplication::translate("ClienteUDP", "La Dirección IP no es válida") + QStringLiteral(": ") + boundIP_;
             return false;
         }
@@ -51,34 +53,11 @@ bool ClienteUDP::bind()
     return true;
 }
 
-bool ClienteUDP::parseIPv4(const QString &text, uint32_t &address)
-{
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return false;
-    uint32_t a = 0;
-    for (const QString &p : parts) {
-        if (p.isEmpty() || p.size() > 3)
-            return false;
-        uint32_t v = 0;
-        for (QChar c : p) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
-            v = v * 10 + uint32_t(c.unicode() - '0');
-        }
-        if (v > 255)
-            return false;
-        a = a << 8 | v;
-    }
-    address = a;
-    return true;
-}
-
 void ClienteUDP::SendBuffer(const QString &host, uint16_t port, const QByteArray &datagram)
 {
     const QString where = host + QLatin1Char(':') + QString::number(port);
     uint32_t a = 0;
-    if (!parseIPv4(host, a)) {
+    if (!EnderezoIP::le(host, a)) {
         lastError_ = QCoreApplication::translate("ClienteUDP", "La Dirección IP no es válida");
         throw ErroClienteUDP(where + QStringLiteral(": ") + lastError_);
     }

@@ -39,7 +39,7 @@ public:
     // The local port replies come back to; 0 before the socket is bound.
     uint16_t localPort() const;
 
-    // Sends one datagram to `host` (dotted IPv4 text, each part decimal) at `port`. Throws
+    // Sends one datagram to `host` (dotted IPv4 text, read by EnderezoIP) at `port`. Throws
     // ErroClienteUDP when the address is not valid or the datagram cannot be sent.
     void SendBuffer(const QString &host, uint16_t port, const QByteArray &datagram);
 
@@ -51,10 +51,6 @@ public:
 
     // The system's reason for the last failure.
     QString lastError() const { return lastError_; }
-
-    // Reads dotted IPv4 text "a.b.c.d": four parts of one to three decimal digits, each at
-    // most 255 (leading zeros are decimal: "010" is 10). False for anything else.
-    static bool parseIPv4(const QString &text, uint32_t &address);
 
 private:
     QString boundIP_;

@@ -18,47 +18,81 @@ constexpr int AreaDB = 0x84;        // 132, the LOGO!'s V memory
 constexpr int InicioSaidasAnaLogo = 1072;
 // Late Omron replies taken in one tick besides the one waited for.
 constexpr int MaxRespostasAtrasadas = 64;
+// The S7 interface's time-out, from the connect on.
+constexpr int EsperaS7Us = 5000000;
+// A tick after a pause this long starts a new run: the silence of the link is counted anew.
+constexpr auto PausaDoIntercambio = std::chrono::seconds(1);
+
+using Reloxo = std::chrono::steady_clock;
 
 // A count from the open window, kept within the image's 11 bytes.
 int dentroDaImaxe(int32_t count) { return std::clamp<int32_t>(count, 0, ImaxeES::MaxBytes); }
+// An S7 result the PLC gave: success, or a refusal of a well-framed request.
+bool respondeuS7(int r) { return r >= 0; }
 } // namespace
+
+// One exchange as the worker runs it: the copy of the image it works on, and what the
+// interface thread learns from it.
+struct EnlacePLC::Intercambio {
+    ImaxeES io;
+    bool respondeu = false;  // the PLC answered at least one request
+    bool enviada = false;    // Omron: a datagram went out
+    QString erroEnvio;       // Omron: the send error, when there was one
+    bool aplicado = false;   // interface thread only
+};
 
 EnlacePLC::EnlacePLC(ImaxeES &io, VarVpuD &vpu) : io_(io), vpu_(vpu) {}
 
-EnlacePLC::~EnlacePLC() { liberaS7(); }
+EnlacePLC::~EnlacePLC()
+{
+    traballador_.para();
+    liberaNovoS7();
+    liberaS7();
+}
 
 bool EnlacePLC::conectaModbus(const QString &host, int port)
 {
-    // An earlier connect is closed first, so a second "Aceptar" connects afresh (to the same
-    // or another PLC) instead of failing on clients that are still connected.
-    for (ClienteTCP *c : {&ClienteTCP1, &ClienteTCP2}) {
-        c->desconecta();
-        c->ponHost(host);
-        c->ponPorto(port);
-        if (c->conecta(EsperaConexionModbusMs) != ClienteTCP::Conexion::Feita) {
-            ClienteTCP1.desconecta();
-            ClienteTCP2.desconecta();
-            return false;
+    // Both clients connect afresh beside the standing ones, which they replace only when
+    // both have connected: a failed attempt leaves the working link as it was.
+    bool ok = false;
+    traballador_.executa([&] {
+        ClienteTCP novos[2];
+        for (ClienteTCP &c : novos) {
+            c.ponHost(host);
+            c.ponPorto(port);
+            if (c.conecta(EsperaConexionModbusMs) != ClienteTCP::Conexion::Feita)
+                return;
         }
-    }
-    return true;
+        ClienteTCP1.troca(novos[0]);
+        ClienteTCP2.troca(novos[1]);
+        ok = true;
+    });
+    return ok;
 }
 
 bool EnlacePLC::enviaSondaOmron(const QString &host, int port)
 {
-    try {
-        Fins::enviaSonda(ClienteUDP, host, uint16_t(port));
-        return true;
-    } catch (const ErroClienteUDP &) {
-        return false;
-    }
+    bool ok = false;
+    traballador_.executa([&] {
+        try {
+            Fins::enviaSonda(ClienteUDP, host, uint16_t(port));
+            ok = true;
+        } catch (const ErroClienteUDP &) {
+        }
+    });
+    return ok;
 }
 
 QByteArray EnlacePLC::recibeOmron(int waitMs)
 {
-    uint8_t buffer[Fins::MaxResposta];
-    const int n = ClienteUDP.ReceiveBuffer(buffer, Fins::MaxResposta, waitMs);
-    return n > 0 ? QByteArray(reinterpret_cast<const char *>(buffer), n) : QByteArray();
+    QByteArray r;
+    traballador_.executa([&] {
+        uint8_t buffer[Fins::MaxResposta];
+        const int n = ClienteUDP.ReceiveBuffer(buffer, Fins::MaxResposta, waitMs);
+        if (n > 0)
+            r = QByteArray(reinterpret_cast<const char *>(buffer), n);
+    });
+    return r;
 }
 
 void EnlacePLC::liberaS7()
@@ -69,19 +103,40 @@ void EnlacePLC::liberaS7()
     io_.InterfaceS7 = nullptr;
 }
 
+void EnlacePLC::liberaNovoS7()
+{
+    daveFreeConnection(novaConexion_);
+    novaConexion_ = nullptr;
+    daveFreeInterface(novaInterface_);
+    novaInterface_ = nullptr;
+    if (novoSocket_ > 0)
+        closeSocket(novoSocket_);
+    novoSocket_ = 0;
+}
+
 int EnlacePLC::abreSocketS7(int port, const QString &host)
 {
-    // A new connect releases the old connection and its socket before opening new ones.
-    liberaS7();
-    pechaSocketS7();
-    return openSocket(port, host.toLatin1().constData());
+    // A new connect opens its socket beside the standing one (an attempt left half done
+    // before is dropped first).
+    int fd = 0;
+    traballador_.executa([&] {
+        liberaNovoS7();
+        fd = openSocket(port, host.toLatin1().constData());
+        novoSocket_ = fd > 0 ? fd : 0;
+    });
+    return fd;
 }
 
 void EnlacePLC::creaInterfaceS7(int family)
 {
-    io_.InterfaceS7 = daveNewInterface(io_.SocketS7, "IF1", family == drvLogo ? 2 : 0, daveProtoISOTCP, daveSpeed187k);
-    if (io_.InterfaceS7)
-        io_.InterfaceS7->timeout = 5000000;
+    traballador_.executa([&] {
+        daveFreeInterface(novaInterface_);
+        daveOSserialType fds;
+        fds.rfd = fds.wfd = novoSocket_;
+        novaInterface_ = daveNewInterface(fds, "IF1", family == drvLogo ? 2 : 0, daveProtoISOTCP, daveSpeed187k);
+        if (novaInterface_)
+            novaInterface_->timeout = EsperaS7Us;
+    });
 }
 
 void EnlacePLC::creaConexionS7(int family)
@@ -90,34 +145,50 @@ void EnlacePLC::creaConexionS7(int family)
         int mpi, rack, slot;
     };
     const Enderezo e = family == drvS7_300 ? Enderezo{0, 0, 2} : family == drvLogo ? Enderezo{2, 1, 0} : Enderezo{0, 0, 0};
-    io_.ConexionS7 = io_.InterfaceS7 ? daveNewConnection(io_.InterfaceS7, e.mpi, e.rack, e.slot) : nullptr;
+    traballador_.executa([&] {
+        daveFreeConnection(novaConexion_);
+        novaConexion_ = novaInterface_ ? daveNewConnection(novaInterface_, e.mpi, e.rack, e.slot) : nullptr;
+    });
 }
 
 int EnlacePLC::conectaS7()
 {
-    if (!io_.ConexionS7)
-        return -1;
-    const int r = daveConnectPLC(io_.ConexionS7);
-    // Connecting may take the dialog's 5 s; each request of the exchange then waits at most
-    // 80 ms, so a PLC that stops answering never holds the interface longer than 100 ms in
-    // one tick (after a failure the connection is marked broken and later calls fail at once).
-    if (r == 0)
-        daveSetTimeout(io_.InterfaceS7, EsperaPeticionS7Us);
+    int r = -1;
+    traballador_.executa([&] {
+        if (novaConexion_)
+            r = daveConnectPLC(novaConexion_);
+        if (r != 0) {
+            liberaNovoS7(); // the standing link stays as it was
+            return;
+        }
+        // Connected: the new handles take the place of the old ones, which go.
+        liberaS7();
+        if (io_.SocketS7.rfd != novoSocket_)
+            pechaSocketS7Agora();
+        io_.SocketS7.rfd = io_.SocketS7.wfd = novoSocket_;
+        io_.InterfaceS7 = novaInterface_;
+        io_.ConexionS7 = novaConexion_;
+        novoSocket_ = 0;
+        novaInterface_ = nullptr;
+        novaConexion_ = nullptr;
+    });
     return r;
 }
 
 bool EnlacePLC::visualPLCInstalado() { return !vpu_.VpuNomeValor().isEmpty(); }
 
+void EnlacePLC::pechaSocketS7Agora() { closeSocket(io_.SocketS7.rfd); }
+
 void EnlacePLC::pechaSocketS7()
 {
-    closeSocket(io_.SocketS7.rfd);
+    traballador_.executa([this] { pechaSocketS7Agora(); });
 }
 
-void EnlacePLC::falloDuradeiro(const QString &text)
+void EnlacePLC::falloDuradeiro(bool &avisado, const QString &text)
 {
-    if (avisado_)
+    if (avisado)
         return;
-    avisado_ = true;
+    avisado = true;
     if (informe_) {
         informe_(text);
         return;
@@ -129,133 +200,223 @@ void EnlacePLC::falloDuradeiro(const QString &text)
 
 void EnlacePLC::TiempoLecturaEscrituraTimer()
 {
+    // Every tick counts for the run, also one that is skipped: only a pause of the timer
+    // starts a new run.
+    const auto agora = Reloxo::now();
+    if (agora - ultimoTick_ > PausaDoIntercambio)
+        ultimaResposta_ = agora; // a new run: the link has had no time to answer yet
+    ultimoTick_ = agora;
+    if (enCurso_) {
+        ++saltados_;
+        return;
+    }
     switch (io_.DriverPLC) {
-    case drvCodesys: tickCodesys(); break;
-    case drvOmron: tickOmron(); break;
-    case drvSchneider: tickSchneider(); break;
-    case drvSchneiderM221: tickM221(); break;
+    case drvCodesys:
+    case drvOmron:
+    case drvSchneider:
+    case drvSchneiderM221:
     case drvS7_1200:
-    case drvS7_300: tickS7(io_.DriverPLC); break;
-    case drvLogo: tickLogo(); break;
-    case drvVisualPLC: tickVisualPLC(); break;
-    default: break; // no family configured: nothing to exchange
+    case drvS7_300:
+    case drvLogo: break;
+    case drvVisualPLC: tickVisualPLC(); return; // shared memory: nothing to wait for
+    default: return; // no family configured: nothing to exchange
+    }
+    auto x = std::make_shared<Intercambio>();
+    x->io = io_;
+    enCurso_ = x;
+    traballador_.envia([this, x] {
+        intercambia(*x);
+        QMetaObject::invokeMethod(&receptor_, [this, x] { aplica(x); }, Qt::QueuedConnection);
+    });
+}
+
+void EnlacePLC::agardaIntercambio()
+{
+    if (!enCurso_)
+        return;
+    const std::shared_ptr<Intercambio> x = enCurso_;
+    traballador_.executa([] {}); // the tasks run in order: the exchange has ended
+    aplica(x);
+}
+
+void EnlacePLC::tickCompleto()
+{
+    TiempoLecturaEscrituraTimer();
+    agardaIntercambio();
+}
+
+void EnlacePLC::intercambia(Intercambio &x)
+{
+    switch (x.io.DriverPLC) {
+    case drvCodesys: tickCodesys(x); break;
+    case drvOmron: tickOmron(x); break;
+    case drvSchneider: tickSchneider(x); break;
+    case drvSchneiderM221: tickM221(x); break;
+    case drvS7_1200:
+    case drvS7_300: tickS7(x); break;
+    case drvLogo: tickLogo(x); break;
+    default: break;
     }
 }
 
-void EnlacePLC::tickCodesys()
+void EnlacePLC::aplica(const std::shared_ptr<Intercambio> &x)
 {
-    // A failed write skips the read of this tick; every error is swallowed.
-    if (ModbusTCP::EscribeEntradasCode(io_, ClienteTCP2))
-        ModbusTCP::LeeSalidasCode(io_, ClienteTCP1);
+    if (x->aplicado)
+        return;
+    x->aplicado = true;
+    ++aplicados_;
+    if (enCurso_ == x)
+        enCurso_.reset();
+    // What the exchange read, and the state its family keeps between ticks. The inputs the
+    // windows set meanwhile stay as they are.
+    io_.SaidasDixitais = x->io.SaidasDixitais;
+    io_.SaidasAnaloxicas = x->io.SaidasAnaloxicas;
+    io_.SaidasCodesys = x->io.SaidasCodesys;
+    io_.RespostaSchneider = x->io.RespostaSchneider;
+    io_.TramaSchneider = x->io.TramaSchneider;
+    io_.FaseOmron = x->io.FaseOmron;
+
+    if (!x->erroEnvio.isEmpty())
+        falloDuradeiro(avisado_, QCoreApplication::translate("EnlacePLC", "Error de comunicación con el PLC Omron en %1:\n%2")
+                                     .arg(x->io.IPPLC, x->erroEnvio));
+    else if (x->enviada)
+        avisado_ = false;
+
+    const auto agora = Reloxo::now();
+    if (x->respondeu) {
+        ultimaResposta_ = agora;
+        avisadoSilencio_ = false;
+    } else if (agora - ultimaResposta_ >= std::chrono::milliseconds(limiteSilencioMs_)) {
+        falloDuradeiro(avisadoSilencio_,
+                       QCoreApplication::translate("EnlacePLC", "El PLC en %1 no responde: se ha perdido la comunicación.")
+                           .arg(x->io.IPPLC));
+    }
 }
 
-void EnlacePLC::tickOmron()
+void EnlacePLC::tickCodesys(Intercambio &x)
 {
+    // A failed write skips the read of this tick; every error is swallowed.
+    x.respondeu = ModbusTCP::EscribeEntradasCode(x.io, ClienteTCP2) && ModbusTCP::LeeSalidasCode(x.io, ClienteTCP1);
+}
+
+void EnlacePLC::tickOmron(Intercambio &x)
+{
+    bool enviada = true;
     try {
-        bool enviada = true;
-        switch (io_.FaseOmron) {
-        case 0: Fins::OmronEscribeEntradasDixitais(io_, ClienteUDP); break;
-        case 1: Fins::OmronLeeSaidasDixitais(io_, ClienteUDP); break;
+        switch (x.io.FaseOmron) {
+        case 0: Fins::OmronEscribeEntradasDixitais(x.io, ClienteUDP); break;
+        case 1: Fins::OmronLeeSaidasDixitais(x.io, ClienteUDP); break;
         case 2:
-            enviada = io_.UsaAnaloxicas;
+            enviada = x.io.UsaAnaloxicas;
             if (enviada)
-                Fins::OmronEscribeEntradasAnaloxicas(io_, ClienteUDP);
+                Fins::OmronEscribeEntradasAnaloxicas(x.io, ClienteUDP);
             break;
-        default: Fins::OmronLeeSaidasAnaloxicas(io_, ClienteUDP); break;
+        default: Fins::OmronLeeSaidasAnaloxicas(x.io, ClienteUDP); break;
         }
-        io_.FaseOmron = uint8_t((io_.FaseOmron + 1) % 4);
         // Only a datagram that went out shows the link works again; a phase that sends
         // nothing (no analog inputs) must not end a lasting fault, or it would be reported
         // again at every cycle.
-        if (enviada)
-            ligazonBoa();
+        x.enviada = enviada;
     } catch (const ErroClienteUDP &e) {
-        io_.FaseOmron = uint8_t((io_.FaseOmron + 1) % 4);
-        falloDuradeiro(QCoreApplication::translate("EnlacePLC", "Error de comunicación con el PLC Omron en %1:\n%2")
-                           .arg(io_.IPPLC, e.mensaxe()));
+        x.erroEnvio = e.mensaxe();
     }
-    // One reply is waited for, at most 10 ms. Replies already waiting besides it (late
-    // ones, after the PLC hung for a while and then answered everything at once) are taken
-    // too, in arrival order: taking one a tick would keep the image that many ticks behind
-    // the PLC for good. The count is bounded, so that a flood cannot hold the tick.
-    if (Fins::recibeResposta(io_, ClienteUDP, Fins::EsperaRespostaMs) <= 0)
+    x.io.FaseOmron = uint8_t((x.io.FaseOmron + 1) % 4);
+    // One reply is waited for, at most 10 ms, when a request went out; a phase that sent
+    // nothing only takes what has already arrived. Replies already waiting besides it
+    // (late ones, after the PLC hung for a while and then answered everything at once) are
+    // taken too, in arrival order: taking one a tick would keep the image that many ticks
+    // behind the PLC for good. The count is bounded, so that a flood cannot hold the tick.
+    const int espera = enviada && x.erroEnvio.isEmpty() ? Fins::EsperaRespostaMs : 0;
+    if (Fins::recibeResposta(x.io, ClienteUDP, espera) <= 0) {
+        // A phase that sends nothing expects nothing: it says nothing of the link.
+        x.respondeu = !enviada;
         return;
+    }
+    x.respondeu = true;
     for (int i = 0; i < MaxRespostasAtrasadas; ++i)
-        if (Fins::recibeResposta(io_, ClienteUDP, 0) <= 0)
+        if (Fins::recibeResposta(x.io, ClienteUDP, 0) <= 0)
             break;
 }
 
-void EnlacePLC::tickSchneider()
+void EnlacePLC::tickSchneider(Intercambio &x)
 {
+    ImaxeES &io = x.io;
     // Inputs into the frame; positions outside the 33 bytes are skipped. Positions are
     // computed wide, since an address may be any integer a settings file held.
-    const auto trama = [this](int64_t pos, uint8_t v) {
+    const auto trama = [&io](int64_t pos, uint8_t v) {
         if (pos >= 0 && pos <= 32)
-            io_.TramaSchneider.set(int(pos), v);
+            io.TramaSchneider.set(int(pos), v);
     };
-    trama(int64_t(io_.DirEntradas) - 4, io_.EntradasDixitais[1]);
-    trama(int64_t(io_.DirEntradas) - 5, io_.EntradasDixitais[2]);
+    trama(int64_t(io.DirEntradas) - 4, io.EntradasDixitais[1]);
+    trama(int64_t(io.DirEntradas) - 5, io.EntradasDixitais[2]);
     // Analog inputs only from a window that has them: the addresses an earlier window left
     // could fall on this window's digital inputs.
-    for (int i = 0; io_.UsaAnaloxicas && i < 4; ++i)
-        trama(2 * int64_t(io_.DirEntradasAna) - 5 + i, io_.EntradasAnaloxicas[1 + i]);
+    for (int i = 0; io.UsaAnaloxicas && i < 4; ++i)
+        trama(2 * int64_t(io.DirEntradasAna) - 5 + i, io.EntradasAnaloxicas[1 + i]);
 
-    if (ModbusTCP::EscribeEntradasSchneider(io_, ClienteTCP1))
-        ModbusTCP::LeeSalidasSchneider(io_, ClienteTCP2);
+    x.respondeu = ModbusTCP::EscribeEntradasSchneider(io, ClienteTCP1) && ModbusTCP::LeeSalidasSchneider(io, ClienteTCP2);
 
     // The last reply held (also an earlier one when this tick's read failed); positions
     // outside the reply are skipped.
-    const QByteArray &r = io_.RespostaSchneider;
+    const QByteArray &r = io.RespostaSchneider;
     if (r.isEmpty())
         return;
     const auto at = [&r](int64_t pos, uint8_t &dest) {
         if (pos >= 0 && pos < r.size())
             dest = uint8_t(r[qsizetype(pos)]);
     };
-    const int64_t ds = io_.DirSaidas;
-    const int64_t dsa = io_.DirSaidasAna;
-    at(ds + 9, io_.SaidasDixitais[1]);
-    at(ds + 10, io_.SaidasDixitais[2]);
-    at(dsa + 12, io_.SaidasAnaloxicas[1]);
-    at(dsa + 11, io_.SaidasAnaloxicas[2]);
-    at(dsa + 14, io_.SaidasAnaloxicas[3]);
-    at(dsa + 13, io_.SaidasAnaloxicas[4]);
+    const int64_t ds = io.DirSaidas;
+    const int64_t dsa = io.DirSaidasAna;
+    at(ds + 9, io.SaidasDixitais[1]);
+    at(ds + 10, io.SaidasDixitais[2]);
+    at(dsa + 12, io.SaidasAnaloxicas[1]);
+    at(dsa + 11, io.SaidasAnaloxicas[2]);
+    at(dsa + 14, io.SaidasAnaloxicas[3]);
+    at(dsa + 13, io.SaidasAnaloxicas[4]);
 }
 
-void EnlacePLC::tickM221()
+void EnlacePLC::tickM221(Intercambio &x)
 {
+    ImaxeES &io = x.io;
     // An error skips the remaining requests of the tick.
-    ModbusTCP::EscribeEntradasM221(io_, ClienteTCP2) && ModbusTCP::LeeSalidasM221(io_, ClienteTCP1)
-        && ModbusTCP::EscribeEntradasAnaM221(io_, ClienteTCP2) && ModbusTCP::LeeSalidasAnaM221(io_, ClienteTCP1);
+    x.respondeu = ModbusTCP::EscribeEntradasM221(io, ClienteTCP2) && ModbusTCP::LeeSalidasM221(io, ClienteTCP1);
+    if (x.respondeu)
+        ModbusTCP::EscribeEntradasAnaM221(io, ClienteTCP2) && ModbusTCP::LeeSalidasAnaM221(io, ClienteTCP1);
 }
 
-void EnlacePLC::tickS7(int family)
+void EnlacePLC::tickS7(Intercambio &x)
 {
-    daveConnection *dc = io_.ConexionS7;
+    ImaxeES &io = x.io;
+    daveConnection *dc = io.ConexionS7;
     if (!dc)
         return;
-    daveReadBytes(dc, AreaSaidas, 0, io_.DirSaidas, dentroDaImaxe(io_.NumSaidas), io_.SaidasDixitais.data());
-    daveWriteBytes(dc, AreaEntradas, 0, io_.DirEntradas, dentroDaImaxe(io_.NumEntradas), io_.EntradasDixitais.data());
-    daveReadBytes(dc, AreaSaidas, 0, io_.DirSaidasAna, family == drvS7_1200 ? 2 : 4, io_.SaidasAnaloxicas.data());
+    int r[4] = {-1, -1, -1, -1};
+    r[0] = daveReadBytes(dc, AreaSaidas, 0, io.DirSaidas, dentroDaImaxe(io.NumSaidas), io.SaidasDixitais.data());
+    r[1] = daveWriteBytes(dc, AreaEntradas, 0, io.DirEntradas, dentroDaImaxe(io.NumEntradas), io.EntradasDixitais.data());
+    r[2] = daveReadBytes(dc, AreaSaidas, 0, io.DirSaidasAna, io.DriverPLC == drvS7_1200 ? 2 : 4, io.SaidasAnaloxicas.data());
     // Analog inputs only from a window that has them (as with Omron): the count and start an
     // earlier window left would write stale bytes, possibly over this window's inputs.
-    if (io_.UsaAnaloxicas)
-        daveWriteBytes(dc, AreaEntradas, 0, io_.DirEntradasAna, dentroDaImaxe(io_.NumEntradasAna), io_.EntradasAnaloxicas.data());
+    if (io.UsaAnaloxicas)
+        r[3] = daveWriteBytes(dc, AreaEntradas, 0, io.DirEntradasAna, dentroDaImaxe(io.NumEntradasAna), io.EntradasAnaloxicas.data());
+    x.respondeu = std::any_of(std::begin(r), std::end(r), respondeuS7);
 }
 
-void EnlacePLC::tickLogo()
+void EnlacePLC::tickLogo(Intercambio &x)
 {
-    daveConnection *dc = io_.ConexionS7;
+    ImaxeES &io = x.io;
+    daveConnection *dc = io.ConexionS7;
     if (!dc)
         return;
-    daveWriteBytes(dc, AreaDB, 0, io_.DirEntradas, dentroDaImaxe(io_.NumEntradas), io_.EntradasDixitais.data());
-    if (io_.UsaAnaloxicas) // as in the S7 tick
-        daveWriteBytes(dc, AreaDB, 0, io_.DirEntradasAna, dentroDaImaxe(io_.NumEntradasAna), io_.EntradasAnaloxicas.data());
-    daveReadBytes(dc, AreaSaidas, 0, io_.DirSaidas, dentroDaImaxe(io_.NumSaidas), io_.SaidasDixitais.data());
+    int r[4] = {-1, -1, -1, -1};
+    r[0] = daveWriteBytes(dc, AreaDB, 0, io.DirEntradas, dentroDaImaxe(io.NumEntradas), io.EntradasDixitais.data());
+    if (io.UsaAnaloxicas) // as in the S7 tick
+        r[1] = daveWriteBytes(dc, AreaDB, 0, io.DirEntradasAna, dentroDaImaxe(io.NumEntradasAna), io.EntradasAnaloxicas.data());
+    r[2] = daveReadBytes(dc, AreaSaidas, 0, io.DirSaidas, dentroDaImaxe(io.NumSaidas), io.SaidasDixitais.data());
     // A start beyond any address there can be is not asked for.
-    const int64_t inicio = int64_t(InicioSaidasAnaLogo) + io_.DirSaidasAna;
+    const int64_t inicio = int64_t(InicioSaidasAnaLogo) + io.DirSaidasAna;
     if (inicio <= std::numeric_limits<int>::max())
-        daveReadBytes(dc, AreaDB, 0, int(inicio), 4, io_.SaidasAnaloxicas.data());
+        r[3] = daveReadBytes(dc, AreaDB, 0, int(inicio), 4, io.SaidasAnaloxicas.data());
+    x.respondeu = std::any_of(std::begin(r), std::end(r), respondeuS7);
 }
 
 void EnlacePLC::tickVisualPLC()

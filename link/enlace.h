@@ -2,26 +2,37 @@
 // The launcher's link to the PLC: its clients (ClienteTCP1, ClienteTCP2, ClienteUDP), the
 // S7 handles kept in the I/O image, the VisualPLC link, the connect steps the connection
 // dialog asks for, and the cyclic exchange tick.
+#include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <memory>
 
 #include "clientetcp.h"
 #include "clienteudp.h"
-#include "configuracion.h"
+#include "conectorplc.h"
 #include "imaxees.h"
+#include "traballador.h"
 #include "varvpud.h"
 
 class QWidget;
 
 using ClienteFins = ClienteUDP;
 
+// The exchange runs on the link's worker (Traballador), which owns the clients and the S7
+// handles: each tick of the launcher's timer hands the worker a copy of the image (what goes
+// out, the family, the addresses and counts) and returns at once; the worker's result (the
+// outputs read and the state the family keeps between ticks) is applied to the image on the
+// interface thread when it comes back. A tick that comes while the last exchange is still
+// running is skipped. The connection dialog's steps and the launcher's close run on the
+// worker too, in turn with the exchanges, so the image is only ever touched by the
+// interface thread and the sockets only by the worker.
 class EnlacePLC : public ConectorPLC {
 public:
     // How long the dialog's Modbus connect may wait for each client.
     static constexpr int EsperaConexionModbusMs = 3000;
-    // How long one S7 request of the exchange may wait, once connected: as long as a Modbus
-    // read, so that a tick with a PLC that stops answering stays within 100 ms as a whole.
-    static constexpr int EsperaPeticionS7Us = 80000;
+    // A standing link that has answered nothing for this long is reported lost, once.
+    static constexpr int LimiteSilencioMs = 3000;
 
     EnlacePLC(ImaxeES &io, VarVpuD &vpu);
     ~EnlacePLC() override;
@@ -30,7 +41,9 @@ public:
     ClienteTCP ClienteTCP2;
     ClienteFins ClienteUDP;
 
-    // ConectorPLC
+    // ConectorPLC. Each step runs on the worker, after the exchange in progress. A failed
+    // attempt leaves the link that worked before, its clients and handles as they were: new
+    // connections are opened beside the old ones and take their place only on success.
     bool conectaModbus(const QString &host, int port) override;
     bool enviaSondaOmron(const QString &host, int port) override;
     QByteArray recibeOmron(int waitMs) override;
@@ -40,33 +53,68 @@ public:
     int conectaS7() override;
     bool visualPLCInstalado() override;
 
-    // One tick of the exchange, by DriverPLC.
+    // One tick of the exchange, by DriverPLC: hands the exchange to the worker and returns
+    // (VisualPLC, shared memory without waits, is exchanged here). Skipped while the last
+    // exchange is still running.
     void TiempoLecturaEscrituraTimer();
+    // Whether an exchange handed to the worker has not been applied to the image yet.
+    bool emCurso() const { return static_cast<bool>(enCurso_); }
+    // Waits for the exchange in progress and applies its result now (tests, benchmarks and
+    // the launcher's close).
+    void agardaIntercambio();
+    // A tick and its result: TiempoLecturaEscrituraTimer, then agardaIntercambio.
+    void tickCompleto();
+    // Ticks skipped because the last exchange was still running; exchanges whose result
+    // has been applied.
+    int ticksSaltados() const { return saltados_; }
+    int intercambiosAplicados() const { return aplicados_; }
 
     // Closes the S7 socket (the launcher's close).
     void pechaSocketS7();
 
-    // Lasting faults (an Omron send error) are reported once, until the link works again.
-    // The report is shown after the tick has returned; tests collect it instead.
+    // Lasting faults (an Omron send error, a link that answers nothing) are reported once
+    // per fault, until the link works again. The report is shown on the interface thread
+    // after the tick; tests collect it instead.
     using Informe = std::function<void(const QString &text)>;
     void ponInforme(Informe informe) { informe_ = std::move(informe); }
     void ponPai(QWidget *parent) { pai_ = parent; }
+    // How long a standing link may answer nothing before it is reported lost.
+    void ponLimiteSilencio(int ms) { limiteSilencioMs_ = ms; }
 
 private:
-    void tickCodesys();
-    void tickOmron();
-    void tickSchneider();
-    void tickM221();
-    void tickS7(int family);
-    void tickLogo();
+    struct Intercambio;
+    void intercambia(Intercambio &x);
+    void aplica(const std::shared_ptr<Intercambio> &x);
+    void tickCodesys(Intercambio &x);
+    void tickOmron(Intercambio &x);
+    void tickSchneider(Intercambio &x);
+    void tickM221(Intercambio &x);
+    void tickS7(Intercambio &x);
+    void tickLogo(Intercambio &x);
     void tickVisualPLC();
-    void falloDuradeiro(const QString &text);
-    void ligazonBoa() { avisado_ = false; }
+    void falloDuradeiro(bool &avisado, const QString &text);
     void liberaS7();
+    void liberaNovoS7();
+    void pechaSocketS7Agora();
 
     ImaxeES &io_;
     VarVpuD &vpu_;
-    bool avisado_ = false;
+    bool avisado_ = false;         // the Omron send error
+    bool avisadoSilencio_ = false; // the link that answers nothing
+    int limiteSilencioMs_ = LimiteSilencioMs;
+    std::chrono::steady_clock::time_point ultimaResposta_{};
+    std::chrono::steady_clock::time_point ultimoTick_{};
     Informe informe_;
     QWidget *pai_ = nullptr;
+    int saltados_ = 0;
+    int aplicados_ = 0;
+
+    // An S7 connect in progress, beside the standing one (worker only).
+    int novoSocket_ = 0;
+    daveInterface *novaInterface_ = nullptr;
+    daveConnection *novaConexion_ = nullptr;
+
+    std::shared_ptr<Intercambio> enCurso_;
+    QObject receptor_; // the interface thread's end of the worker's results
+    Traballador traballador_; // last: it ends before anything its tasks use
 };

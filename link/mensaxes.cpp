@@ -1,20 +1,16 @@
 #include "mensaxes.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <algorithm>
 
 namespace Mensaxes {
 namespace {
 QString texto(const char *s) { return QCoreApplication::translate("Mensaxes", s); }
 
-void caixa(QWidget *parent, const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.exec();
-}
+// Until the program installs its message box, a text goes to the log.
+void aoRexistro(QWidget *, const QString &text) { qWarning("%s", qPrintable(text)); }
 
-Presentador presentador = &caixa;
+Presentador presentador = &aoRexistro;
 } // namespace
 
 QString rscadena1() { return texto(QT_TRANSLATE_NOOP("Mensaxes", "Las entradas digitales y analógicas pueden interferirse.")); }
@@ -54,7 +50,7 @@ void mostra(QWidget *parent, const QString &text) { presentador(parent, text); }
 Presentador ponPresentador(Presentador p)
 {
     Presentador old = presentador;
-    presentador = p ? p : &caixa;
+    presentador = p ? p : &aoRexistro;
     return old;
 }
 } // namespace Mensaxes

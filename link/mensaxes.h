@@ -33,8 +33,11 @@ QString senSufixo(const QString &caption);
 QString par(const QString &first, const QString &second);
 
 // A modal message box as the program shows its refusals and failures: title = application
-// name, one OK button. Tests replace the presenter to collect the texts instead.
+// name, one OK button. The box is the program's: app/ installs it at start-up through
+// ponPresentador; without a presenter a text goes to the log. Tests replace the presenter
+// to collect the texts instead.
 void mostra(QWidget *parent, const QString &text);
 using Presentador = void (*)(QWidget *parent, const QString &text);
-Presentador ponPresentador(Presentador p); // returns the previous one; nullptr restores the box
+// Returns the previous presenter; nullptr restores the log.
+Presentador ponPresentador(Presentador p);
 } // namespace Mensaxes

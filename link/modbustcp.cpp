@@ -33,8 +33,9 @@ bool envia(ClienteTCP &cliente, bool reconectar, const std::array<uint8_t, N> &t
 }
 
 // Takes the reply to the request just sent into b (room for agarda.lonxitude bytes). Only
-// a reply that is valid in full gives true; a time-out or a malformed reply closes the
-// connection, an exception reply keeps it.
+// a reply that is valid in full gives true. A malformed reply closes the connection; an
+// exception reply keeps it, and so does a time-out: whatever comes late is thrown away
+// before the next request.
 bool recibeResposta(ClienteTCP &cliente, const Agarda &agarda, uint8_t *b)
 {
     using Reloxo = std::chrono::steady_clock;
@@ -56,10 +57,8 @@ bool recibeResposta(ClienteTCP &cliente, const Agarda &agarda, uint8_t *b)
         const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Reloxo::now()).count();
         // Never more than the frame still needs, so that nothing of a following frame is taken.
         const long r = resto > 0 ? cliente.recibe(b + n, a.total - n, int(resto)) : 0;
-        if (r <= 0) {
-            cliente.desconecta(); // late or short: whatever still comes would be out of step
-            return false;
-        }
+        if (r <= 0)
+            return false; // time-out (kept), or the socket went (closed by the client)
         n += size_t(r);
     }
 }

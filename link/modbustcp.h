@@ -9,17 +9,18 @@
 //  - Before every request the client's pending bytes are thrown away. Replies to the writes
 //    are never read, so this is what keeps them from piling up; it also throws away a reply
 //    that came too late, and notices a peer that closed the connection.
-//  - A read waits for its whole reply at most EsperaRespostaMs (the exchange runs every
-//    50 ms on the interface thread, so a PLC that stops answering costs one tick at most
-//    this long). The reply must carry the request's transaction identifier, protocol 0, the
-//    length and byte count of the answer asked for, and its function code.
+//  - A read waits for its whole reply at most EsperaRespostaMs (on the link's worker: the
+//    ticks that come meanwhile are skipped, the interface is never held). The reply must
+//    carry the request's transaction identifier, protocol 0, the length and byte count of
+//    the answer asked for, and its function code. A reply that does not come in time fails
+//    the request alone: the connection is kept, and the late reply is thrown away with the
+//    pending bytes before the next request, so one late reply never ends a link.
 //  - An exception reply (function code + 0x80) is a complete frame: the request failed but
 //    the connection stays in step and is kept.
-//  - A reply that does not come in full within the wait, or that is malformed, leaves the
-//    connection out of step (the rest, or the real answer, may still come at any moment),
-//    so the connection is closed. The routines marked to reconnect open it again at their
-//    next call; the Schneider routines never reconnect, so their client then stays closed
-//    until the connection dialog connects it again.
+//  - A malformed reply leaves the connection out of step, so the connection is closed. The
+//    routines marked to reconnect open it again at their next call; the Schneider routines
+//    never reconnect, so their client then stays closed until the connection dialog
+//    connects it again.
 //  - Nothing outside the image's arrays, the Schneider frame (bytes 0..32) or the reply
 //    buffer is read or written; a start address outside 0..65535 sends nothing and fails.
 #include <cstddef>
@@ -32,7 +33,7 @@ class ClienteTCP;
 namespace ModbusTCP {
 
 // How long a read waits for its whole reply.
-constexpr int EsperaRespostaMs = 80;
+constexpr int EsperaRespostaMs = 1000;
 // How long a write may wait for the system to take its frame.
 constexpr int EsperaEnvioMs = 5;
 

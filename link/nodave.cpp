@@ -1,11 +1,12 @@
 #include "nodave.h"
 
-#include <QDeadlineTimer>
-#include <QHostAddress>
-#include <QNetworkProxy>
-#include <QTcpSocket>
+#include "clientetcp.h"
+#include "enderezoip.h"
+
+#include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -14,12 +15,12 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// Sockets, by handle
+// Sockets, by handle: the same plain non-blocking socket as the Modbus link
 // ---------------------------------------------------------------------------------------
 
 struct SocketTable {
     std::mutex mutex;
-    std::map<int, std::unique_ptr<QTcpSocket>> sockets;
+    std::map<int, std::unique_ptr<ClienteTCP>> sockets;
     int next = 1;
 };
 
@@ -29,7 +30,7 @@ SocketTable &table()
     return t;
 }
 
-QTcpSocket *socketOf(int handle)
+ClienteTCP *socketOf(int handle)
 {
     SocketTable &t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
@@ -37,35 +38,18 @@ QTcpSocket *socketOf(int handle)
     return it == t.sockets.end() ? nullptr : it->second.get();
 }
 
-// Four decimal octets of at most three digits each, 0-255, separated by dots.
-bool parseIPv4(const char *text, quint32 *address)
-{
-    quint32 value = 0;
-    int octets = 0;
-    const char *p = text;
-    while (octets < 4) {
-        int digits = 0;
-        unsigned octet = 0;
-        while (*p >= '0' && *p <= '9' && digits < 3) {
-            octet = octet * 10 + unsigned(*p - '0');
-            ++p;
-            ++digits;
-        }
-        if (digits == 0 || octet > 255)
-            return false;
-        value = (value << 8) | octet;
-        ++octets;
-        if (octets < 4) {
-            if (*p != '.')
-                return false;
-            ++p;
-        }
+using Clock = std::chrono::steady_clock;
+
+// One deadline for a whole request and its reply.
+struct Deadline {
+    Clock::time_point end;
+    explicit Deadline(int ms) : end(Clock::now() + std::chrono::milliseconds(ms)) {}
+    int remainingMs() const
+    {
+        const auto r = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        return r > 0 ? int(r) : 0;
     }
-    if (*p != '\0')
-        return false;
-    *address = value;
-    return true;
-}
+};
 
 // ---------------------------------------------------------------------------------------
 // Bytes
@@ -139,62 +123,49 @@ int timeoutMs(const daveInterface *di)
     return us / 1000 + (us % 1000 != 0 ? 1 : 0);
 }
 
-int sendAll(QTcpSocket *s, const std::vector<uint8_t> &f, const QDeadlineTimer &deadline)
+int sendAll(ClienteTCP *s, const std::vector<uint8_t> &f, const Deadline &deadline)
 {
-    if (s->state() != QAbstractSocket::ConnectedState)
-        return daveErrSocket;
-    if (s->write(reinterpret_cast<const char *>(f.data()), qint64(f.size())) != qint64(f.size()))
-        return daveErrSocket;
-    while (s->bytesToWrite() > 0) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
-            return daveErrTimeout;
-        if (!s->waitForBytesWritten(int(left)) && s->state() != QAbstractSocket::ConnectedState)
-            return daveErrSocket;
-    }
-    return daveResOK;
+    // A frame half sent leaves the peer out of step: the client then closes the socket.
+    return s->escribe(f.data(), f.size(), std::max(deadline.remainingMs(), 1)) ? daveResOK : daveErrSocket;
 }
 
-int receiveExactly(QTcpSocket *s, uint8_t *to, size_t n, const QDeadlineTimer &deadline)
+// Takes one whole frame (TPKT header included) out of what has arrived for the connection.
+// Bytes of a frame that is not complete when the deadline passes stay in `rx`, so a reply
+// that comes late is still read frame by frame and the stream stays in step.
+int receiveFrame(daveConnection *dc, ClienteTCP *s, std::vector<uint8_t> &frame, const Deadline &deadline)
 {
-    size_t got = 0;
+    std::vector<uint8_t> &rx = dc->rx;
     for (;;) {
-        const qint64 r = s->read(reinterpret_cast<char *>(to + got), qint64(n - got));
+        if (rx.size() >= size_t(daveWire::tpktHeader)) {
+            const size_t total = daveWire::tpktLength(rx.data());
+            if (total == 0)
+                return daveErrBadReply;
+            if (rx.size() >= total) {
+                frame.assign(rx.begin(), rx.begin() + std::ptrdiff_t(total));
+                rx.erase(rx.begin(), rx.begin() + std::ptrdiff_t(total));
+                return daveResOK;
+            }
+        }
+        const int left = deadline.remainingMs();
+        if (left <= 0)
+            return daveErrTimeout;
+        uint8_t buffer[2048];
+        const long r = s->recibe(buffer, sizeof buffer, left);
         if (r < 0)
             return daveErrSocket;
-        got += size_t(r);
-        if (got == n)
-            return daveResOK;
-        if (s->state() != QAbstractSocket::ConnectedState)
-            return daveErrSocket;
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
+        if (r == 0)
             return daveErrTimeout;
-        s->waitForReadyRead(int(left));
+        rx.insert(rx.end(), buffer, buffer + r);
     }
-}
-
-int receiveFrame(QTcpSocket *s, std::vector<uint8_t> &frame, const QDeadlineTimer &deadline)
-{
-    frame.resize(daveWire::tpktHeader);
-    int r = receiveExactly(s, frame.data(), frame.size(), deadline);
-    if (r != daveResOK)
-        return r;
-    const size_t total = daveWire::tpktLength(frame.data());
-    if (total == 0)
-        return daveErrBadReply;
-    frame.resize(total);
-    return receiveExactly(s, frame.data() + daveWire::tpktHeader, total - daveWire::tpktHeader,
-                          deadline);
 }
 
 // Receives the data TPDUs of one S7 PDU and joins their user data.
-int receivePdu(QTcpSocket *s, std::vector<uint8_t> &pdu, const QDeadlineTimer &deadline)
+int receivePdu(daveConnection *dc, ClienteTCP *s, std::vector<uint8_t> &pdu, const Deadline &deadline)
 {
     pdu.clear();
     std::vector<uint8_t> frame;
     for (;;) {
-        int r = receiveFrame(s, frame, deadline);
+        int r = receiveFrame(dc, s, frame, deadline);
         if (r != daveResOK)
             return r;
         size_t offset = 0;
@@ -210,27 +181,39 @@ int receivePdu(QTcpSocket *s, std::vector<uint8_t> &pdu, const QDeadlineTimer &d
     }
 }
 
-QTcpSocket *usableSocket(daveConnection *dc)
+ClienteTCP *usableSocket(daveConnection *dc)
 {
     if (dc->broken)
         return nullptr;
-    QTcpSocket *s = socketOf(dc->iface->fd.rfd);
-    if (!s || s->state() != QAbstractSocket::ConnectedState) {
+    ClienteTCP *s = socketOf(dc->iface->fd.rfd);
+    if (!s || !s->aberto()) {
         dc->broken = true;
         return nullptr;
     }
     return s;
 }
 
-// One request and its reply PDU. Any failure here leaves the stream out of step, so it
-// breaks the connection.
-int transact(daveConnection *dc, QTcpSocket *s, const std::vector<uint8_t> &request,
-             std::vector<uint8_t> &reply, const QDeadlineTimer &deadline)
+// An acknowledgement that answers an earlier request (one whose reply came after its
+// time-out): its reference is not the one asked for.
+bool staleReply(const std::vector<uint8_t> &pdu, uint16_t ref)
+{
+    return pdu.size() >= size_t(daveWire::ackHeader) && pdu[0] == 0x32 && (pdu[1] == 0x02 || pdu[1] == 0x03)
+           && (unsigned(pdu[4]) << 8 | pdu[5]) != ref;
+}
+
+// One request and its reply PDU. Replies to earlier requests are dropped. A time-out keeps
+// the connection (the late reply is dropped when it comes); a socket error or a frame that
+// does not parse leaves the stream out of step, so it breaks the connection.
+int transact(daveConnection *dc, ClienteTCP *s, const std::vector<uint8_t> &request,
+             std::vector<uint8_t> &reply, uint16_t ref, const Deadline &deadline)
 {
     int r = sendAll(s, request, deadline);
-    if (r == daveResOK)
-        r = receivePdu(s, reply, deadline);
-    if (r != daveResOK)
+    while (r == daveResOK) {
+        r = receivePdu(dc, s, reply, deadline);
+        if (r != daveResOK || !staleReply(reply, ref))
+            break;
+    }
+    if (r != daveResOK && r != daveErrTimeout)
         dc->broken = true;
     return r;
 }
@@ -447,15 +430,14 @@ int checkWriteReply(const uint8_t *p, size_t n, uint16_t ref)
 
 int openSocket(int port, const char *peer)
 {
-    quint32 address = 0;
-    if (!peer || port <= 0 || port > 65535 || !parseIPv4(peer, &address))
+    uint32_t address = 0;
+    if (!peer || port <= 0 || port > 65535 || !EnderezoIP::le(QString::fromLatin1(peer), address))
         return -1;
-    auto s = std::make_unique<QTcpSocket>();
-    s->setProxy(QNetworkProxy::NoProxy);
-    s->connectToHost(QHostAddress(address), quint16(port));
-    if (!s->waitForConnected(daveConnectTimeoutMs))
+    auto s = std::make_unique<ClienteTCP>();
+    s->ponHost(QString::fromLatin1(peer));
+    s->ponPorto(port);
+    if (s->conecta(daveConnectTimeoutMs) != ClienteTCP::Conexion::Feita)
         return -1;
-    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     SocketTable &t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (t.next <= 0)
@@ -467,7 +449,7 @@ int openSocket(int port, const char *peer)
 
 int closeSocket(int handle)
 {
-    std::unique_ptr<QTcpSocket> s;
+    std::unique_ptr<ClienteTCP> s;
     {
         SocketTable &t = table();
         std::lock_guard<std::mutex> lock(t.mutex);
@@ -477,7 +459,7 @@ int closeSocket(int handle)
         s = std::move(it->second);
         t.sockets.erase(it);
     }
-    s->abort();
+    s->desconecta();
     return 0;
 }
 
@@ -520,20 +502,21 @@ int daveConnectPLC(daveConnection *dc)
         return daveErrArgument;
     if (dc->connected && !dc->broken)
         return daveResOK;
-    QTcpSocket *s = usableSocket(dc);
+    ClienteTCP *s = usableSocket(dc);
     if (!s)
         return daveErrNotConnected;
+    dc->rx.clear();
 
     // The connection request and the setup share one time-out: a silent peer holds the
     // caller no longer than that, whichever step it stops at.
-    const QDeadlineTimer deadline(timeoutMs(dc->iface), Qt::PreciseTimer);
+    const Deadline deadline(timeoutMs(dc->iface));
     std::vector<uint8_t> frame;
     {
         const auto request =
             daveWire::connectRequest(daveWire::daveTsapsFor(dc->MPIAdr, dc->rack, dc->slot));
         int r = sendAll(s, request, deadline);
         if (r == daveResOK)
-            r = receiveFrame(s, frame, deadline);
+            r = receiveFrame(dc, s, frame, deadline);
         if (r == daveResOK)
             r = daveWire::checkConnectConfirm(frame.data(), frame.size());
         if (r != daveResOK) {
@@ -544,7 +527,7 @@ int daveConnectPLC(daveConnection *dc)
 
     const uint16_t ref = nextReference(dc);
     std::vector<uint8_t> reply;
-    int r = transact(dc, s, daveWire::setupRequest(ref, daveWire::requestedPDU), reply, deadline);
+    int r = transact(dc, s, daveWire::setupRequest(ref, daveWire::requestedPDU), reply, ref, deadline);
     int granted = 0;
     if (r == daveResOK)
         r = daveWire::checkSetupReply(reply.data(), reply.size(), ref, &granted);
@@ -560,12 +543,12 @@ int daveConnectPLC(daveConnection *dc)
 // What a read and a write check before anything is sent: the arguments, and a connection
 // that stands. Gives the socket to use, or nullptr with the result to return (a length of 0
 // returns success without sending).
-static QTcpSocket *startRequest(daveConnection *dc, int area, int DB, int start, int len, const void *buffer, int &r)
+static ClienteTCP *startRequest(daveConnection *dc, int area, int DB, int start, int len, const void *buffer, int &r)
 {
     r = checkArguments(dc, area, DB, start, len, buffer);
     if (r != daveResOK || len == 0)
         return nullptr;
-    QTcpSocket *s = dc->connected ? usableSocket(dc) : nullptr;
+    ClienteTCP *s = dc->connected ? usableSocket(dc) : nullptr;
     if (!s)
         r = daveErrNotConnected;
     return s;
@@ -574,7 +557,7 @@ static QTcpSocket *startRequest(daveConnection *dc, int area, int DB, int start,
 int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void *buffer)
 {
     int r = daveResOK;
-    QTcpSocket *s = startRequest(dc, area, DB, start, len, buffer, r);
+    ClienteTCP *s = startRequest(dc, area, DB, start, len, buffer, r);
     if (!s)
         return r;
 
@@ -585,7 +568,7 @@ int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void
         const int part = std::min(chunk, len - done);
         const uint16_t ref = nextReference(dc);
         r = transact(dc, s, daveWire::readRequest(ref, area, wireDB(area, DB), start + done, part),
-                     reply, QDeadlineTimer(timeoutMs(dc->iface), Qt::PreciseTimer));
+                     reply, ref, Deadline(timeoutMs(dc->iface)));
         if (r == daveResOK)
             r = judge(dc, daveWire::checkReadReply(reply.data(), reply.size(), ref, part,
                                                    data.data() + done));
@@ -600,7 +583,7 @@ int daveReadBytes(daveConnection *dc, int area, int DB, int start, int len, void
 int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, const void *buffer)
 {
     int r = daveResOK;
-    QTcpSocket *s = startRequest(dc, area, DB, start, len, buffer, r);
+    ClienteTCP *s = startRequest(dc, area, DB, start, len, buffer, r);
     if (!s)
         return r;
 
@@ -613,7 +596,7 @@ int daveWriteBytes(daveConnection *dc, int area, int DB, int start, int len, con
         r = transact(dc, s,
                      daveWire::writeRequest(ref, area, wireDB(area, DB), start + done, part,
                                             bytes + done),
-                     reply, QDeadlineTimer(timeoutMs(dc->iface), Qt::PreciseTimer));
+                     reply, ref, Deadline(timeoutMs(dc->iface)));
         if (r == daveResOK)
             r = judge(dc, daveWire::checkWriteReply(reply.data(), reply.size(), ref));
         if (r != daveResOK)

@@ -11,12 +11,17 @@
 //   if (daveConnectPLC(dc) == 0) { daveReadBytes(dc, daveOutputs, 0, 0, 2, buf); ... }
 //   closeSocket(h);
 //
-// Every wait is bounded: each request by the interface's time-out, daveConnectPLC as a whole
-// by one time-out, and openSocket, which has no interface yet, by daveConnectTimeoutMs. A
-// request that times out, a broken socket or a reply that does not parse leaves the
-// connection unusable: from then on every call on it fails at once, so a dead peer costs the
-// caller one time-out, not one per call. A reply is checked completely before a byte of it
-// reaches the caller's buffer, and a read never writes more than `len` bytes into it.
+// The sockets are the plain non-blocking sockets of the Modbus link (ClienteTCP). Every wait
+// is bounded: each request by the interface's time-out, daveConnectPLC as a whole by one
+// time-out, and openSocket, which has no interface yet, by daveConnectTimeoutMs.
+//
+// Staying in step: each request carries a PDU reference of its own and only the reply with
+// that reference answers it; replies to earlier requests (which came after their time-out)
+// are dropped, and bytes of a frame that is not complete at a time-out are kept for the next
+// call. So a request that times out fails alone and the connection stays usable. A broken
+// socket or a frame that does not parse leaves the connection unusable: from then on every
+// call on it fails at once. A reply is checked completely before a byte of it reaches the
+// caller's buffer, and a read never writes more than `len` bytes into it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,7 +55,8 @@ enum : int {
 
     daveErrArgument = -1,     // bad handle, area, start or length; nothing was sent
     daveErrNotConnected = -2, // never connected, socket closed, or an earlier failure broke it
-    daveErrTimeout = -3,      // no complete reply within the interface's time-out
+    daveErrTimeout = -3,      // no complete reply within the interface's time-out (the
+                              // connection stays usable)
     daveErrSocket = -4,       // the peer closed the connection or a send or receive failed
     daveErrBadReply = -5,     // a reply that is malformed, short, or answers another request
     daveErrRefused = -6,      // the peer refused the ISO connection (no connection confirm)
@@ -78,14 +84,14 @@ struct daveConnection {
     int maxPDUlength = 0;    // negotiated by daveConnectPLC; 0 until then
     uint16_t pduNumber = 0;  // reference of the last request sent
     bool connected = false;  // daveConnectPLC succeeded
-    bool broken = false;     // a time-out, socket error or bad reply ended the connection
+    bool broken = false;     // a socket error or bad reply ended the connection
+    std::vector<uint8_t> rx; // bytes received and not yet taken as a whole frame
 };
 
 // Connection timeout of openSocket, which runs before any interface exists.
 constexpr int daveConnectTimeoutMs = 5000;
 
-// Opens a TCP connection to `peer` (dotted decimal IPv4 text; leading zeros of an octet are
-// decimal) on `port`. Returns a handle > 0, or 0 or below on failure. Handles are never
+// Opens a TCP connection to `peer` (dotted IPv4 text, read by EnderezoIP) on `port`. Returns a handle > 0, or 0 or below on failure. Handles are never
 // reused, so a stale one can never reach another connection's socket.
 int openSocket(int port, const char *peer);
 

@@ -1,10 +1,11 @@
 #include "varvpud.h"
 
-#include <QApplication>
+#include "mensaxes.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QtEndian>
 
 #include <cstring>
@@ -94,15 +95,8 @@ int32_t tamanoElemento(uint8_t tipoElemento)
     }
 }
 
-void avisoEnCaixa(const QString &titulo, const QString &texto)
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qWarning("%s: %s", qPrintable(titulo), qPrintable(texto));
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, titulo, texto, QMessageBox::Ok);
-    box.exec();
-}
+// Through the program's presenter (its message box); the title goes in front of the text.
+void avisoEnCaixa(const QString &titulo, const QString &texto) { Mensaxes::mostra(nullptr, Mensaxes::par(titulo, texto)); }
 
 } // namespace
 

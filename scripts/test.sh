@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in a normal (debug) build, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then every fuzz target for a short while.
+# UndefinedBehaviorSanitizer, the link tests (the exchange worker's thread) once more with
+# ThreadSanitizer, then every fuzz target for a short while.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$root/scripts/setup.sh"
@@ -14,6 +15,12 @@ configure_and_build "$root/build/test" -DCMAKE_BUILD_TYPE=Debug
 echo "== sanitizer build (address, undefined)"
 configure_and_build "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DQBOX_SANITIZE=ON
 (cd "$root/build/asan" && ctest --output-on-failure -j "$jobs") || status=1
+
+echo "== thread sanitizer build (link tests)"
+cmake -S "$root" -B "$root/build/tsan" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DQBOX_TSAN=ON >/dev/null
+cmake --build "$root/build/tsan" -j "$jobs" --target tests_link modbus_server fins_responder
+(cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$root/tests/tsan.supp" \
+   ctest --output-on-failure -j "$jobs" -R '^link\.') || status=1
 
 echo "== fuzz targets (${fuzz_seconds} s each)"
 configure_and_build "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DQBOX_FUZZ=ON \

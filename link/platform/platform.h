@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class QWidget;
-
 namespace Plataforma {
 
 // ---------------------------------------------------------------------------------------
@@ -20,14 +18,7 @@ namespace Plataforma {
 // name given. The whole process list is walked.
 bool ProcesoEnEjecucion(const QString &exeName);
 
-// Starts the program at `path` with no parameters and no working folder, in a normal
-// window, elevated where the system has elevation (the "runas" verb on Windows), with
-// `parent` as the parent window. The result is not examined.
-void ExecutaElevado(const QString &path, QWidget *parent);
-
-// Asks the top-level window titled `title`, when there is one, to close (WM_CLOSE on
-// Windows; the window manager's close request on X11). Returns whether one was found.
-bool PechaVentana(const QString &title);
+// Starting and closing the siblings' windows needs the window system: app/ventanassistema.h.
 
 
 // ---------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QSettings>
-#include <QWidget>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -30,20 +29,6 @@ bool ProcesoEnEjecucion(const QString &exeName)
     return found;
 }
 
-void ExecutaElevado(const QString &path, QWidget *parent)
-{
-    HWND owner = parent ? reinterpret_cast<HWND>(parent->winId()) : nullptr;
-    ShellExecuteW(owner, L"runas", reinterpret_cast<LPCWSTR>(path.utf16()), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-bool PechaVentana(const QString &title)
-{
-    HWND w = FindWindowW(nullptr, reinterpret_cast<LPCWSTR>(title.utf16()));
-    if (!w)
-        return false;
-    SendMessageW(w, WM_CLOSE, 0, 0);
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------
 // VisualPLC emulator: its registry entry and its named shared memory

@@ -16,6 +16,10 @@
         <translation>Communication error with the Omron PLC at %1:
 %2</translation>
     </message>
+    <message>
+        <source>El PLC en %1 no responde: se ha perdido la comunicación.</source>
+        <translation>The PLC at %1 does not answer: the communication has been lost.</translation>
+    </message>
 </context>
 <context>
     <name>Mensaxes</name>
@@ -84,61 +88,6 @@
     <message>
         <source> - Conectado con PLC en </source>
         <translation> - Connected to PLC at </translation>
-    </message>
-</context>
-<context>
-    <name>Tfrm_configuracion</name>
-    <message>
-        <source>Driver:</source>
-        <translation>Driver:</translation>
-    </message>
-    <message>
-        <source>PLC IP:</source>
-        <translation>PLC IP:</translation>
-    </message>
-    <message>
-        <source>Puerto:</source>
-        <translation>Port:</translation>
-    </message>
-    <message>
-        <source>ID:</source>
-        <translation>ID:</translation>
-    </message>
-    <message>
-        <source>&amp;Aceptar</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancelar</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>La Dirección IP no es válida</source>
-        <translation>The IP address is not valid</translation>
-    </message>
-    <message>
-        <source>Conectando con </source>
-        <translation>Connecting to </translation>
-    </message>
-    <message>
-        <source>Conexión O.K. creando interface...</source>
-        <translation>Connection O.K. creating interface...</translation>
-    </message>
-    <message>
-        <source>Inicialización do adaptador O.K. creando conexión...</source>
-        <translation>Adapter initialised O.K. creating connection...</translation>
-    </message>
-    <message>
-        <source>Problemas en la conexión...</source>
-        <translation>Connection problems...</translation>
-    </message>
-    <message>
-        <source>Conexión correcta. Listo para operar...</source>
-        <translation>Connection correct. Ready to operate...</translation>
-    </message>
-    <message>
-        <source>No puedo establecer conexión...</source>
-        <translation>Cannot establish a connection...</translation>
     </message>
 </context>
 </TS>

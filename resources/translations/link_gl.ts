@@ -16,6 +16,10 @@
         <translation>Erro de comunicación co PLC Omron en %1:
 %2</translation>
     </message>
+    <message>
+        <source>El PLC en %1 no responde: se ha perdido la comunicación.</source>
+        <translation>O PLC en %1 non responde: perdeuse a comunicación.</translation>
+    </message>
 </context>
 <context>
     <name>Mensaxes</name>
@@ -84,61 +88,6 @@
     <message>
         <source> - Conectado con PLC en </source>
         <translation> - Conectado co PLC en </translation>
-    </message>
-</context>
-<context>
-    <name>Tfrm_configuracion</name>
-    <message>
-        <source>Driver:</source>
-        <translation>Driver:</translation>
-    </message>
-    <message>
-        <source>PLC IP:</source>
-        <translation>IP do PLC:</translation>
-    </message>
-    <message>
-        <source>Puerto:</source>
-        <translation>Porto:</translation>
-    </message>
-    <message>
-        <source>ID:</source>
-        <translation>ID:</translation>
-    </message>
-    <message>
-        <source>&amp;Aceptar</source>
-        <translation>&amp;Aceptar</translation>
-    </message>
-    <message>
-        <source>&amp;Cancelar</source>
-        <translation>&amp;Cancelar</translation>
-    </message>
-    <message>
-        <source>La Dirección IP no es válida</source>
-        <translation>O enderezo IP non é válido</translation>
-    </message>
-    <message>
-        <source>Conectando con </source>
-        <translation>Conectando con </translation>
-    </message>
-    <message>
-        <source>Conexión O.K. creando interface...</source>
-        <translation>Conexión O.K. creando interface...</translation>
-    </message>
-    <message>
-        <source>Inicialización do adaptador O.K. creando conexión...</source>
-        <translation>Inicialización do adaptador O.K. creando conexión...</translation>
-    </message>
-    <message>
-        <source>Problemas en la conexión...</source>
-        <translation>Problemas na conexión...</translation>
-    </message>
-    <message>
-        <source>Conexión correcta. Listo para operar...</source>
-        <translation>Conexión correcta. Listo para operar...</translation>
-    </message>
-    <message>
-        <source>No puedo establecer conexión...</source>
-        <translation>Non podo establecer conexión...</translation>
     </message>
 </context>
 </TS>

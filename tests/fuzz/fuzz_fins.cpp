@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "clienteudp.h"
+#include "enderezoip.h"
 #include "fins.h"
 #include "imaxees.h"
 
@@ -84,7 +85,7 @@ void address(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
     uint32_t a = 0;
-    if (ClienteUDP::parseIPv4(text, a)) {
+    if (EnderezoIP::le(text, a)) {
         // Accepted text is four dot-separated decimal parts that give back the same address.
         const QStringList parts = text.split(QLatin1Char('.'));
         check(parts.size() == 4);

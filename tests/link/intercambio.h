@@ -143,6 +143,11 @@ public:
     // The PLC stops answering, and answers again.
     virtual bool cala() = 0;
     virtual bool fala() = 0;
+    // The PLC holds its answers back, and then gives them (late) and answers as before.
+    virtual bool retenRespostas() { return cala(); }
+    virtual bool soltaRespostas() { return fala(); }
+    // The address the connect steps use, as the user typed it.
+    QString enderezo = QStringLiteral("127.0.0.1");
     // Ticks one whole exchange takes.
     virtual int ticks() const { return 1; }
     // The image bytes the tick sends, and those it fills.
@@ -158,7 +163,7 @@ public:
 protected:
     void ponEstado(ImaxeES &io, int porto) const
     {
-        io.IPPLC = kLocal;
+        io.IPPLC = enderezo;
         io.PortoPLC = porto;
         io.IDPLC = 1;
         io.DriverPLC = uint8_t(familia_);
@@ -186,7 +191,7 @@ public:
     bool conecta(EnlacePLC &link, ImaxeES &io) override
     {
         ponEstado(io, peer.porto());
-        return link.conectaModbus(kLocal, peer.porto());
+        return link.conectaModbus(enderezo, peer.porto());
     }
     bool para() override
     {
@@ -197,6 +202,8 @@ public:
     bool retomaSo() const override { return familia() != drvSchneider; }
     bool cala() override { return peer.modo("silent"); }
     bool fala() override { return peer.modo("normal"); }
+    bool retenRespostas() override { return peer.modo("late"); }
+    bool soltaRespostas() override { return peer.solta() && peer.modo("normal"); }
 
     QList<Ref> entradas(const ImaxeES &) const override
     {
@@ -272,7 +279,7 @@ public:
     bool conecta(EnlacePLC &link, ImaxeES &io) override
     {
         ponEstado(io, porto);
-        if (!link.enviaSondaOmron(kLocal, porto))
+        if (!link.enviaSondaOmron(enderezo, porto))
             return false;
         const QByteArray r = link.recibeOmron(3000);
         return r.size() > 9 && uint8_t(r[9]) == 0xFF;
@@ -363,9 +370,7 @@ public:
     bool conecta(EnlacePLC &link, ImaxeES &io) override
     {
         ponEstado(io, peer.port());
-        const int fd = link.abreSocketS7(peer.port(), kLocal);
-        io.SocketS7.rfd = fd;
-        io.SocketS7.wfd = fd;
+        const int fd = link.abreSocketS7(peer.port(), enderezo);
         if (fd <= 0)
             return false;
         link.creaInterfaceS7(familia());
@@ -549,14 +554,12 @@ inline std::unique_ptr<Planta> creaPlanta(int familia)
 
 // ---------------------------------------------------------------------------------------
 
-// One plant, the I/O image and the launcher's link, with the reports of lasting faults
-// and the longest tick seen.
+// One plant, the I/O image and the launcher's link, with the reports of lasting faults.
 struct Banco {
     std::unique_ptr<Planta> planta;
     ImaxeES io;
     std::unique_ptr<EnlacePLC> link;
     QStringList informes;
-    qint64 tickMaisLongoMs = 0;
     int ticks = 0;
 
     explicit Banco(int familia) : planta(creaPlanta(familia)) {}
@@ -587,12 +590,10 @@ struct Banco {
         return true;
     }
 
+    // One tick and its result.
     void tick()
     {
-        QElapsedTimer t;
-        t.start();
-        link->TiempoLecturaEscrituraTimer();
-        tickMaisLongoMs = std::max(tickMaisLongoMs, t.elapsed());
+        link->tickCompleto();
         ++ticks;
     }
     void tick(int n)

@@ -30,7 +30,7 @@ private Q_SLOTS:
             outputs += char(0x80 + i);
         }
         QVERIFY(peer.pon("ir", 0, outputs));
-        link.TiempoLecturaEscrituraTimer();
+        link.tickCompleto();
         QCOMPARE(peer.le("hr", 0, 10), QByteArray(reinterpret_cast<const char *>(io.EntradasCodesys.data()), 20));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(io.SaidasCodesys.data()), 20), outputs);
     }
@@ -42,7 +42,7 @@ private Q_SLOTS:
         EnlacePLC link(io, vpu);
         io.DriverPLC = drvNone;
         io.EntradasDixitais[1] = 5;
-        link.TiempoLecturaEscrituraTimer();
+        link.tickCompleto();
         QCOMPARE(io.SaidasDixitais[1], uint8_t(0));
         QVERIFY(!link.ClienteTCP1.aberto());
     }

@@ -268,8 +268,8 @@ private Q_SLOTS:
         ImaxeES esperada = io;
         esperada.SaidasDixitais[1] = esperada.SaidasDixitais[2] = 0;
         esperada.SaidasAnaloxicas[1] = esperada.SaidasAnaloxicas[2] = 0;
-        link.TiempoLecturaEscrituraTimer();
-        link.TiempoLecturaEscrituraTimer();
+        link.tickCompleto();
+        link.tickCompleto();
         QCOMPARE(arrays(io).toHex(), arrays(esperada).toHex());
         QVERIFY(emu.copia() == memoria);
         QVERIFY(informes.isEmpty());
@@ -359,7 +359,7 @@ private Q_SLOTS:
         const QByteArray antes = qboxtest::imaxe(io);
 
         for (int t = 0; t < 5; ++t)
-            link.TiempoLecturaEscrituraTimer();
+            link.tickCompleto();
         QCOMPARE(qboxtest::imaxe(io).toHex(), antes.toHex());
         QCOMPARE(io.FaseOmron, uint8_t(2));
         QVERIFY(modbus.rexistro().isEmpty());

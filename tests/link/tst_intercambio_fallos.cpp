@@ -1,26 +1,22 @@
-// The cyclic exchange when the PLC goes away or stops answering: the ticks stay short, a
-// lasting fault is reported once, and the exchange takes the PLC up again by itself where
-// the family reconnects (elsewhere after a new connect, as from the connection dialog).
-// Also the connection dialog's Omron probe over a real UDP socket.
+// The cyclic exchange when the PLC goes away, answers late or stops answering: the interface
+// thread is never held, one late reply ends no link, a lasting fault is reported once, a
+// failed new connect leaves the working link alone, and the exchange takes the PLC up again
+// by itself where the family reconnects (elsewhere after a new connect, as from the
+// connection dialog).
 #include "qboxtest.h"
 
-#include <QComboBox>
-#include <QFile>
-#include <QLineEdit>
+#include <QTcpServer>
 #include <QTimer>
-#include <QUdpSocket>
 
-#include "configuracion.h"
+#include "exchangetimer.h"
 #include "ficheiroini.h"
 #include "intercambio.h"
 #include "mensaxes.h"
+#include "nodave.h"
 
 using namespace intercambio;
 
 namespace {
-
-// Whatever the PLC does, one tick lasts less than this.
-constexpr qint64 kTickMaximoMs = 100;
 
 QStringList mostradas;
 void recolle(QWidget *, const QString &text) { mostradas << text; }
@@ -76,9 +72,7 @@ private Q_SLOTS:
         QVERIFY(b.planta->para());
         ponEntradas(b.io, 2);
         const QByteArray antes = arrays(b.io);
-        b.tickMaisLongoMs = 0;
         b.tick(20);
-        QVERIFY2(b.tickMaisLongoMs < kTickMaximoMs, qPrintable(QString::number(b.tickMaisLongoMs)));
         QCOMPARE(arrays(b.io).toHex(), antes.toHex());
         // Nothing is reported: the Modbus and S7 errors are swallowed, a datagram to a PLC
         // that is off is no send error, and the emulator's memory stays readable.
@@ -93,15 +87,16 @@ private Q_SLOTS:
             QVERIFY(b.planta->conecta(*b.link, b.io));
             QVERIFY(b.intercambia(4, kTicksParaRetomar) > 0);
         }
-        QVERIFY(b.tickMaisLongoMs < kTickMaximoMs);
         QVERIFY2(b.informes.isEmpty(), qPrintable(b.informes.join(QLatin1Char('|'))));
     }
 
     // The PLC takes the requests and never answers (a Modbus server that accepts and stays
-    // silent, an Omron controller that hangs, an S7 server whose worker waits): no tick
-    // lasts longer than the budget, the image keeps its bytes, and once the PLC answers
-    // again the exchange goes on (where the family cannot reconnect, after a new connect).
-    void silentPeerNeverHoldsATick_data()
+    // silent, an Omron controller that hangs, an S7 server whose worker waits). The tick
+    // hands the exchange over and returns: an event posted right after it is handled while
+    // the exchange still waits for the PLC, and the ticks that come meanwhile are skipped.
+    // The image keeps its bytes, and once the PLC answers again the exchange goes on by
+    // itself and is in step at once.
+    void silentPeerNeverHoldsTheInterface_data()
     {
         QTest::addColumn<int>("familia");
         QTest::newRow("Codesys") << int(drvCodesys);
@@ -112,7 +107,7 @@ private Q_SLOTS:
         QTest::newRow("S7-300") << int(drvS7_300);
         QTest::newRow("LOGO!") << int(drvLogo);
     }
-    void silentPeerNeverHoldsATick()
+    void silentPeerNeverHoldsTheInterface()
     {
         QFETCH(int, familia);
         Banco b(familia);
@@ -123,27 +118,187 @@ private Q_SLOTS:
         QVERIFY(b.planta->cala());
         ponEntradas(b.io, 2);
         const QByteArray antes = arrays(b.io);
-        b.tickMaisLongoMs = 0;
-        QElapsedTimer total;
-        total.start();
-        b.tick(20);
-        const qint64 todo = total.elapsed();
-        QVERIFY(b.planta->fala());
-        qInfo("longest tick %lld ms, 20 ticks %lld ms", b.tickMaisLongoMs, todo);
-        QVERIFY2(b.tickMaisLongoMs < kTickMaximoMs, qPrintable(QString::number(b.tickMaisLongoMs)));
-        QCOMPARE(arrays(b.io).toHex(), antes.toHex());
+        // Omron's wait is one request's: the phase that asks for the outputs.
+        if (familia == drvOmron)
+            b.io.FaseOmron = 1;
+        QObject contexto;
+        bool atendido = false, enCursoAoAtender = false;
+        b.link->TiempoLecturaEscrituraTimer();
+        QMetaObject::invokeMethod(&contexto, [&] {
+            atendido = true;
+            enCursoAoAtender = b.link->emCurso();
+        }, Qt::QueuedConnection);
+        QVERIFY(b.link->emCurso());
+        const int saltados = b.link->ticksSaltados();
+        b.link->TiempoLecturaEscrituraTimer();
+        QCOMPARE(b.link->ticksSaltados(), saltados + 1);
+        QTRY_VERIFY(atendido);
+        QVERIFY2(enCursoAoAtender, "the event waited for the exchange");
 
-        int n = b.intercambia(3, kTicksParaRetomar);
-        if (n < 0 && !b.planta->retomaSo()) {
-            QVERIFY(b.planta->conecta(*b.link, b.io));
-            n = b.intercambia(4, kTicksParaRetomar);
-        }
-        QVERIFY2(n > 0, "the exchange goes on once the PLC answers again");
+        QVERIFY(b.planta->fala());
+        QTRY_VERIFY_WITH_TIMEOUT(!b.link->emCurso(), 30000);
+        QCOMPARE(arrays(b.io).toHex(), antes.toHex());
+        QVERIFY2(b.intercambia(3, kTicksParaRetomar) > 0, "the exchange goes on once the PLC answers again");
         // And it is in step again: what the PLC answered late does not keep the image
         // behind; a whole exchange takes its usual ticks.
-        n = b.intercambia(5, kTicksParaRetomar);
+        const int n = b.intercambia(5, kTicksParaRetomar);
         QVERIFY2(n > 0 && n <= b.planta->ticks() + 1, qPrintable(QString::number(n)));
-        QVERIFY(b.informes.isEmpty());
+        QVERIFY2(b.informes.isEmpty(), qPrintable(b.informes.join(QLatin1Char('|'))));
+    }
+
+    // A PLC that holds one reply back for a while (300 ms: busy with a download, a loaded
+    // network) and then answers everything: the exchange waits, goes on by itself, reports
+    // nothing, and later reads are correct.
+    void lateReplyEndsNoLink_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("Codesys") << int(drvCodesys);
+        QTest::newRow("Schneider") << int(drvSchneider);
+        QTest::newRow("Schneider M221") << int(drvSchneiderM221);
+        QTest::newRow("S7-1200/1500") << int(drvS7_1200);
+        QTest::newRow("S7-300") << int(drvS7_300);
+        QTest::newRow("LOGO!") << int(drvLogo);
+    }
+    void lateReplyEndsNoLink()
+    {
+        QFETCH(int, familia);
+        Banco b(familia);
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+
+        QVERIFY(b.planta->retenRespostas());
+        b.link->TiempoLecturaEscrituraTimer();
+        QTest::qWait(300); // the PLC is busy; the interface goes on meanwhile
+        QVERIFY(b.link->emCurso());
+        QVERIFY(b.planta->soltaRespostas());
+        QTRY_VERIFY_WITH_TIMEOUT(!b.link->emCurso(), 10000);
+        for (int semente = 2; semente < 5; ++semente) {
+            const int n = b.intercambia(semente, kTicksParaRetomar);
+            QVERIFY2(n > 0 && n <= 2, qPrintable(QString::number(n)));
+        }
+        QVERIFY2(b.informes.isEmpty(), qPrintable(b.informes.join(QLatin1Char('|'))));
+    }
+
+    // A standing link that answers nothing (here: a PLC that accepts the connection and
+    // never answers, or stops answering) is reported lost once, however many exchanges go
+    // unanswered; the caption and outputs are the windows' and stay as the PLC last set
+    // them. Once it answers again a new silence is a new fault, reported once more.
+    void lostLinkReportedOncePerFault_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<bool>("mudoDendeOComezo");
+        QTest::newRow("Codesys, silent from the connect on") << int(drvCodesys) << true;
+        QTest::newRow("Schneider M221, goes silent") << int(drvSchneiderM221) << false;
+        QTest::newRow("S7-1200/1500, goes silent") << int(drvS7_1200) << false;
+        QTest::newRow("Omron, goes silent") << int(drvOmron) << false;
+    }
+    void lostLinkReportedOncePerFault()
+    {
+        QFETCH(int, familia);
+        QFETCH(bool, mudoDendeOComezo);
+        Banco b(familia);
+        QString why;
+        QVERIFY(b.arranca(&why));
+        if (mudoDendeOComezo)
+            QVERIFY(b.planta->cala());
+        b.planta->tipicos().aplica(b.io);
+        QVERIFY2(b.planta->conecta(*b.link, b.io), "the connect itself succeeds");
+        b.io.PLCConectado = true;
+        if (b.io.InterfaceS7)
+            daveSetTimeout(b.io.InterfaceS7, 200000);
+        // Longer than one unanswered exchange (a Modbus read waits 1 s): the silence spans
+        // several of them, with the ticks skipped meanwhile.
+        b.link->ponLimiteSilencio(1500);
+        if (!mudoDendeOComezo) {
+            QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+            QVERIFY(b.planta->cala());
+        }
+        ponEntradas(b.io, 7);
+        const QByteArray antes = arrays(b.io);
+
+        QtExchangeTimer timer([&] { b.link->TiempoLecturaEscrituraTimer(); });
+        timer.switchOn();
+        QTRY_COMPARE_WITH_TIMEOUT(b.informes.size(), 1, 60000);
+        QVERIFY2(b.informes[0].contains(b.io.IPPLC), qPrintable(b.informes[0]));
+        // Three more unanswered exchanges: no second report.
+        const int feitos = b.link->intercambiosAplicados();
+        QTRY_VERIFY_WITH_TIMEOUT(b.link->intercambiosAplicados() >= feitos + 3, 30000);
+        QCOMPARE(b.informes.size(), 1);
+        QCOMPARE(arrays(b.io).toHex(), antes.toHex());
+
+        timer.switchOff();
+        QTRY_VERIFY_WITH_TIMEOUT(!b.link->emCurso(), 10000);
+        QVERIFY(b.planta->fala());
+        QVERIFY(b.intercambia(2, kTicksParaRetomar) > 0);
+        QVERIFY(b.planta->cala());
+        timer.switchOn();
+        QTRY_COMPARE_WITH_TIMEOUT(b.informes.size(), 2, 60000);
+        timer.switchOff();
+        QTRY_VERIFY_WITH_TIMEOUT(!b.link->emCurso(), 10000);
+        QVERIFY(b.planta->fala());
+    }
+
+    // "Aceptar" again, to a port where nothing listens, after a working link: the attempt
+    // fails and the exchange with the first PLC goes on, its clients and handles as they were.
+    void failedNewConnectKeepsTheWorkingLink_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("Codesys") << int(drvCodesys);
+        QTest::newRow("Schneider") << int(drvSchneider);
+        QTest::newRow("S7-1200/1500") << int(drvS7_1200);
+        QTest::newRow("LOGO!") << int(drvLogo);
+    }
+    void failedNewConnectKeepsTheWorkingLink()
+    {
+        QFETCH(int, familia);
+        Banco b(familia);
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+        quint16 pechado = 0;
+        {
+            QTcpServer s;
+            QVERIFY(s.listen(QHostAddress::LocalHost, 0));
+            pechado = s.serverPort();
+        }
+        const daveConnection *conexion = b.io.ConexionS7;
+        const int socket = b.io.SocketS7.rfd;
+        if (familia == drvCodesys || familia == drvSchneider) {
+            QVERIFY(!b.link->conectaModbus(kLocal, pechado));
+        } else {
+            QVERIFY(b.link->abreSocketS7(pechado, kLocal) <= 0);
+            b.link->creaInterfaceS7(familia);
+            b.link->creaConexionS7(familia);
+            QVERIFY(b.link->conectaS7() != 0);
+        }
+        QCOMPARE(b.io.ConexionS7, conexion);
+        QCOMPARE(b.io.SocketS7.rfd, socket);
+        for (int semente = 2; semente < 4; ++semente)
+            QVERIFY(b.intercambia(semente, kTicksParaRetomar) > 0);
+    }
+
+    // An address typed with leading zeros connects every family.
+    void leadingZerosConnect_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("Codesys") << int(drvCodesys);
+        QTest::newRow("Omron") << int(drvOmron);
+        QTest::newRow("Schneider") << int(drvSchneider);
+        QTest::newRow("Schneider M221") << int(drvSchneiderM221);
+        QTest::newRow("S7-1200/1500") << int(drvS7_1200);
+        QTest::newRow("S7-300") << int(drvS7_300);
+        QTest::newRow("LOGO!") << int(drvLogo);
+    }
+    void leadingZerosConnect()
+    {
+        QFETCH(int, familia);
+        Banco b(familia);
+        b.planta->enderezo = QStringLiteral("127.000.000.001");
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        QCOMPARE(b.io.IPPLC, QStringLiteral("127.000.000.001"));
+        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
     }
 
     // An Omron link whose datagrams cannot be sent (here: port 0, which no datagram can be
@@ -173,7 +328,6 @@ private Q_SLOTS:
         QVERIFY2(b.informes[0].contains(QStringLiteral("Omron")) && b.informes[0].contains(kLocal),
                  qPrintable(b.informes[0]));
         QCOMPARE(b.io.FaseOmron, uint8_t(0)); // 12 ticks: three whole cycles
-        QVERIFY(b.tickMaisLongoMs < kTickMaximoMs);
 
         b.io.PortoPLC = omron.porto;
         QVERIFY(b.intercambia(2, kTicksParaRetomar) > 0);
@@ -194,100 +348,15 @@ private Q_SLOTS:
         io.DriverPLC = drvOmron;
         io.IPPLC = kLocal;
         io.PortoPLC = 0;
-        link.TiempoLecturaEscrituraTimer();
+        link.tickCompleto();
         QVERIFY(mostradas.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(mostradas.size(), 1, 2000);
         for (int t = 0; t < 4; ++t)
-            link.TiempoLecturaEscrituraTimer();
+            link.tickCompleto();
         QCoreApplication::processEvents();
         QCOMPARE(mostradas.size(), 1);
     }
 
-    // The connection dialog's Omron case over a real UDP socket and the launcher's link:
-    // the probe goes out as it is described, and after Timer1 the reply wait decides. A
-    // peer that never answers gives "No puedo establecer conexión..." after the whole wait;
-    // the FINS responder's answer connects; another datagram leaves the dialog waiting.
-    void omronDialogOverRealSockets_data()
-    {
-        QTest::addColumn<QString>("peer");
-        QTest::newRow("never answers") << QStringLiteral("silent");
-        QTest::newRow("FINS responder") << QStringLiteral("responder");
-        QTest::newRow("another datagram") << QStringLiteral("other");
-    }
-    void omronDialogOverRealSockets()
-    {
-        QFETCH(QString, peer);
-        const QString ini = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
-        FicheiroIni::ponRuta(ini);
-        ImaxeES io;
-        VarVpuD vpu;
-        EnlacePLC link(io, vpu);
-        int lecturas = 0;
-        Tfrm_configuracion dlg(nullptr, io, link, [&lecturas] { ++lecturas; });
-        dlg.FormShow();
-
-        QUdpSocket mudo;
-        FinsResponderProcess fins;
-        quint16 porto = 0;
-        if (peer == QLatin1String("responder")) {
-            QString why;
-            QVERIFY2(fins.start(&why), qPrintable(why));
-            porto = fins.port();
-        } else {
-            QVERIFY(mudo.bind(QHostAddress::LocalHost, 0));
-            porto = mudo.localPort();
-        }
-
-        dlg.findChild<QComboBox *>(QStringLiteral("RG_Fabricante"))->setCurrentIndex(drvOmron);
-        const char *octetos[4] = {"127", "0", "0", "1"};
-        for (int i = 0; i < 4; ++i)
-            dlg.findChild<QLineEdit *>(QStringLiteral("IP%1").arg(i + 1))->setText(QLatin1String(octetos[i]));
-        dlg.findChild<QLineEdit *>(QStringLiteral("Ed_Porto"))->setText(QString::number(porto));
-        dlg.Timer1->setInterval(20);
-        dlg.esperaOmronMs = 300;
-
-        dlg.Btn_AceptarClick();
-        QVERIFY(dlg.Timer1->isActive());
-        QCOMPARE(dlg.Timer1->interval(), 20);
-        if (peer != QLatin1String("responder")) {
-            QVERIFY(mudo.waitForReadyRead(2000));
-            QByteArray sonda(int(mudo.pendingDatagramSize()), 0);
-            QHostAddress de;
-            quint16 dePorto = 0;
-            mudo.readDatagram(sonda.data(), sonda.size(), &de, &dePorto);
-            QCOMPARE(sonda.toHex(), (QByteArray::fromHex("800002000000000100ff0501") + QByteArray(7, 0)).toHex());
-            if (peer == QLatin1String("other")) {
-                const QByteArray outra = QByteArray::fromHex("c000020000010000000a01020000");
-                QCOMPARE(mudo.writeDatagram(outra, de, dePorto), qint64(outra.size()));
-            }
-        }
-
-        QElapsedTimer reloxo;
-        reloxo.start();
-        dlg.Timer1Timer(); // Timer1's tick, driven here
-        const qint64 agardou = reloxo.elapsed();
-        QVERIFY(!dlg.Timer1->isActive());
-
-        if (peer == QLatin1String("silent")) {
-            QVERIFY2(agardou >= 290, qPrintable(QString::number(agardou)));
-            QVERIFY2(agardou < 300 + 1000, qPrintable(QString::number(agardou)));
-            QCOMPARE(mostradas, QStringList{QStringLiteral("No puedo establecer conexión...")});
-            QVERIFY(!io.PLCConectado);
-            QVERIFY(!QFile::exists(ini));
-            QCOMPARE(lecturas, 0);
-        } else if (peer == QLatin1String("responder")) {
-            QVERIFY(mostradas.isEmpty());
-            QVERIFY(io.PLCConectado);
-            QCOMPARE(lecturas, 1);
-            QCOMPARE(FicheiroIni(ini).ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), -1), int(drvOmron));
-            QCOMPARE(FicheiroIni(ini).ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("Porto"), -1), int(porto));
-        } else {
-            QVERIFY(mostradas.isEmpty());
-            QVERIFY(!io.PLCConectado);
-            QVERIFY(!QFile::exists(ini));
-            QVERIFY(agardou < 300); // the datagram was there: no waiting out the time
-        }
-    }
 };
 
 QBOX_TEST(tst_intercambio_fallos)

@@ -69,7 +69,9 @@ class tst_modbus_fallos : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // A read that gets no good reply fails within the wait, leaves the image as it was and
-    // leaves the client in step: the next request on it gets its own, fresh answer.
+    // leaves the client in step: the next request on it gets its own, fresh answer. A reply
+    // that is late, short or missing fails the read alone: the connection is kept and what
+    // comes late is thrown away before the next request.
     void readMisbehaviours_data()
     {
         QTest::addColumn<int>("rutina");
@@ -79,8 +81,8 @@ private Q_SLOTS:
         const struct {
             const char *modo;
             bool manten;
-        } modos[] = {{"silent", false}, {"exception", true}, {"short", false},
-                     {"close", false},  {"wrongtid", false}, {"late", false}};
+        } modos[] = {{"silent", true}, {"exception", true}, {"short", true},
+                     {"close", false},  {"wrongtid", false}, {"late", true}};
         for (int r : lecturas)
             for (const auto &m : modos)
                 QTest::addRow("%s, %s", rutinasModbus[r].nome, m.modo) << r << QByteArray(m.modo) << m.manten;
@@ -107,8 +109,10 @@ private Q_SLOTS:
         QVERIFY2(reloxo.elapsed() < ModbusTCP::EsperaRespostaMs + 150, "the wait is bounded");
         QCOMPARE(imaxe(io), antes);
         QCOMPARE(cliente.aberto(), mantenConexion);
-        if (modo == "late")
+        if (modo == "late") {
             QVERIFY(e.peer.solta()); // the old answer comes after all
+            QVERIFY(cliente.agardaLectura(5000));
+        }
 
         // The PLC answers again, with new data.
         QVERIFY(e.peer.modo("normal"));

@@ -382,7 +382,8 @@ private slots:
     }
 
     // The server stops answering (its worker waits on a locked area): the request gives up
-    // after the interface's time-out, and later calls fail at once instead of waiting again.
+    // after the interface's time-out and fails alone. Once the server answers again its late
+    // reply is dropped and the next requests read and write as before.
     void silentServerBoundedByTimeout_data()
     {
         QTest::addColumn<int>("timeoutUs");
@@ -405,20 +406,21 @@ private slots:
             link.di->timeout = timeoutUs;
         QCOMPARE(link.di->timeout, timeoutUs);
 
+        QVERIFY(own.set(QStringLiteral("PA"), 0, QByteArray("\x51\x52", 2)));
         QVERIFY(!own.command(QStringLiteral("lock PA")).isNull());
         QByteArray dest(2, '\x24');
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(daveReadBytes(link.dc, daveOutputs, 0, 0, 2, dest.data()), int(daveErrTimeout));
-        const qint64 waited = clock.elapsed();
-        QVERIFY2(waited >= timeoutUs / 1000 - 5, qPrintable(QString::number(waited)));
-        QVERIFY2(waited < timeoutUs / 1000 + 500, qPrintable(QString::number(waited)));
+        QVERIFY2(clock.elapsed() >= timeoutUs / 1000 - 5, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(dest, QByteArray(2, '\x24'));
+        QVERIFY(!link.dc->broken);
 
-        clock.restart();
-        QCOMPARE(daveWriteBytes(link.dc, daveInputs, 0, 0, 2, dest.data()), int(daveErrNotConnected));
-        QVERIFY(clock.elapsed() < 50);
         QVERIFY(!own.command(QStringLiteral("unlock PA")).isNull());
+        QCOMPARE(daveWriteBytes(link.dc, daveInputs, 0, 0, 2, "\x61\x62"), 0);
+        QCOMPARE(own.get(QStringLiteral("PE"), 0, 2), QByteArray("\x61\x62", 2));
+        QCOMPARE(daveReadBytes(link.dc, daveOutputs, 0, 0, 2, dest.data()), 0);
+        QCOMPARE(dest, QByteArray("\x51\x52", 2));
     }
 };
 

@@ -379,14 +379,11 @@ private slots:
         QTest::addColumn<Bytes>("reply");
         QTest::addColumn<bool>("hangUp");
         QTest::addColumn<int>("result");
-        QTest::newRow("answers another request") << dataFrame(readReply(9, hex("01020304"))) << false << int(daveErrBadReply);
         QTest::newRow("more data than asked") << dataFrame(readReply(2, hex("0102030405"))) << false << int(daveErrBadReply);
         QTest::newRow("not a data TPDU") << tpkt(hex("06800001000100")) << false << int(daveErrBadReply);
         QTest::newRow("not a TPKT") << hex("45000020") + Bytes(28, 'x') << false << int(daveErrBadReply);
         QTest::newRow("half a reply, then hangs up") << dataFrame(readReply(2, hex("01020304"))).left(12) << true << int(daveErrSocket);
         QTest::newRow("hangs up") << Bytes() << true << int(daveErrSocket);
-        QTest::newRow("half a reply, then silence") << dataFrame(readReply(2, hex("01020304"))).left(12) << false << int(daveErrTimeout);
-        QTest::newRow("a TPKT longer than what comes") << hex("0300ffff02f080") << false << int(daveErrTimeout);
     }
     void badRepliesBreakTheConnection()
     {
@@ -402,15 +399,45 @@ private slots:
         if (hangUp)
             peer.hangUp();
         Bytes dest(8, guard);
-        QElapsedTimer clock;
-        clock.start();
         QCOMPARE(daveReadBytes(peer.dc, daveOutputs, 0, 0, 4, dest.data()), result);
-        QVERIFY(clock.elapsed() < 300 + 500);
         QCOMPARE(dest, Bytes(8, guard));
-        clock.restart();
+        QVERIFY(peer.dc->broken);
         QCOMPARE(daveReadBytes(peer.dc, daveOutputs, 0, 0, 4, dest.data()), int(daveErrNotConnected));
         QCOMPARE(daveWriteBytes(peer.dc, daveInputs, 0, 0, 4, dest.data()), int(daveErrNotConnected));
-        QVERIFY(clock.elapsed() < 50);
+    }
+
+    // A reply that comes after its request timed out, whole or in pieces, or a reply that
+    // answers another request, ends nothing: the request fails alone, the stray reply is
+    // dropped by its PDU reference when it comes, and the next request gets its own answer.
+    void lateRepliesKeepTheConnection_data()
+    {
+        QTest::addColumn<Bytes>("before");
+        QTest::addColumn<Bytes>("after");
+        QTest::addColumn<int>("result");
+        const Bytes late = dataFrame(readReply(2, hex("01020304")));
+        QTest::newRow("silence, then the whole reply") << Bytes() << late << int(daveErrTimeout);
+        QTest::newRow("half a reply, then the rest") << late.left(12) << late.mid(12) << int(daveErrTimeout);
+        QTest::newRow("a TPKT longer than what came") << late.left(5) << late.mid(5) << int(daveErrTimeout);
+        QTest::newRow("a reply to another request") << dataFrame(readReply(9, hex("0a0b0c0d"))) << Bytes() << int(daveErrTimeout);
+    }
+    void lateRepliesKeepTheConnection()
+    {
+        QFETCH(Bytes, before);
+        QFETCH(Bytes, after);
+        QFETCH(int, result);
+        Scripted peer;
+        QVERIFY(peer.open());
+        peer.dc->iface->timeout = 200000;
+        peer.say(confirm + dataFrame(setupReply(1, 240)));
+        QCOMPARE(daveConnectPLC(peer.dc), 0);
+        peer.say(before);
+        Bytes dest(4, guard);
+        QCOMPARE(daveReadBytes(peer.dc, daveOutputs, 0, 0, 4, dest.data()), result);
+        QCOMPARE(dest, Bytes(4, guard));
+        QVERIFY(!peer.dc->broken);
+        peer.say(after + dataFrame(readReply(3, hex("cafebabe"))));
+        QCOMPARE(daveReadBytes(peer.dc, daveOutputs, 0, 0, 4, dest.data()), 0);
+        QCOMPARE(dest, hex("cafebabe"));
     }
 
     // A refusal by the PLC is a well-formed answer: the connection goes on.

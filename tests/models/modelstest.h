@@ -103,7 +103,7 @@ struct PLCModbus {
     ImaxeES io;
     VarVpuD vpu;
     EnlacePLC link{io, vpu};
-    ExchangeOnClock exchange{[this] { link.TiempoLecturaEscrituraTimer(); }};
+    ExchangeOnClock exchange{[this] { link.tickCompleto(); }};
     // Whether the server runs and the link stands to it.
     bool conecta(uint8_t driver)
     {

@@ -56,7 +56,7 @@ private Q_SLOTS:
         link.creaConexionS7(drvS7_1200);
         QCOMPARE(link.conectaS7(), 0);
         io.PLCConectado = true;
-        ExchangeOnClock exchange([&] { link.TiempoLecturaEscrituraTimer(); });
+        ExchangeOnClock exchange([&] { link.tickCompleto(); });
         io.TiempoLecturaEscritura = &exchange;
 
         constexpr int IB = 2, QB = 4;

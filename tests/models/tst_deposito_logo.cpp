@@ -43,7 +43,7 @@ private Q_SLOTS:
         link.creaConexionS7(drvLogo);
         QCOMPARE(link.conectaS7(), 0);
         io.PLCConectado = true;
-        ExchangeOnClock exchange([&] { link.TiempoLecturaEscrituraTimer(); });
+        ExchangeOnClock exchange([&] { link.tickCompleto(); });
         io.TiempoLecturaEscritura = &exchange;
         TestClock clock;
 

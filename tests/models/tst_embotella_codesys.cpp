@@ -38,7 +38,7 @@ private Q_SLOTS:
         io.PortoPLC = peer.porto();
         QVERIFY(link.conectaModbus(io.IPPLC, io.PortoPLC));
         io.PLCConectado = true;
-        ExchangeOnClock exchange([&] { link.TiempoLecturaEscrituraTimer(); });
+        ExchangeOnClock exchange([&] { link.tickCompleto(); });
         io.TiempoLecturaEscritura = &exchange;
 
         constexpr int IB = 2, QB = 5, IW = 4;

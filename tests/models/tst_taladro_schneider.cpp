@@ -64,7 +64,7 @@ struct Banco {
         if (!link->conectaModbus(io.IPPLC, io.PortoPLC))
             return false;
         io.PLCConectado = true;
-        exchange = std::make_unique<ExchangeOnClock>([this] { link->TiempoLecturaEscrituraTimer(); });
+        exchange = std::make_unique<ExchangeOnClock>([this] { link->tickCompleto(); });
         io.TiempoLecturaEscritura = exchange.get();
         w = std::make_unique<T>(nullptr, io);
         w->FormShow();

@@ -30,10 +30,10 @@ class tst_simulador300_s7 : public QObject {
     {
         for (int i = 0; i < 3; ++i) {
             panel.TimerDatosTimer();
-            link.TiempoLecturaEscrituraTimer();
+            link.tickCompleto();
             programa();
         }
-        link.TiempoLecturaEscrituraTimer();
+        link.tickCompleto();
         panel.TimerDatosTimer();
     }
 

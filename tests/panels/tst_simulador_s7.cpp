@@ -21,7 +21,7 @@ class tst_simulador_s7 : public QObject {
     {
         for (int i = 0; i < 3; ++i) {
             panel.TimerDatosTimer();
-            link.TiempoLecturaEscrituraTimer();
+            link.tickCompleto();
         }
         panel.TimerDatosTimer();
     }

@@ -29,10 +29,10 @@ class tst_simuladorlogo_s7 : public QObject {
     {
         for (int i = 0; i < 3; ++i) {
             panel.TimerDatosTimer();
-            link.TiempoLecturaEscrituraTimer();
+            link.tickCompleto();
             programa();
         }
-        link.TiempoLecturaEscrituraTimer();
+        link.tickCompleto();
         panel.TimerDatosTimer();
     }
     static QList<int> lit(Tfrm_simuladorlogo &panel)

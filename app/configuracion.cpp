@@ -249,8 +249,10 @@ void Tfrm_configuracion::salta(QWidget *from, bool forward)
         QWidget *w = tabOrder_[at];
         if (w->isVisibleTo(this) && w->isEnabled()) {
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            if (auto *e = qobject_cast<QLineEdit *>(w); e && !forward)
-                e->setCursorPosition(int(e->text().size()));
+            // Moving on selects the field's text (typing replaces it); moving back puts the
+            // caret after its last character.
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                forward ? e->selectAll() : e->setCursorPosition(int(e->text().size()));
             return;
         }
     }
@@ -261,7 +263,9 @@ bool Tfrm_configuracion::procesatecla(QLineEdit *field, int key, const QString &
     // Returns true when the key is swallowed.
     // The dot that follows a complete octet belongs to the field just left: it is swallowed
     // where the automatic move put the caret, so "192.168.1.1" fills the four fields in turn.
-    const bool afterJump = saltoA_ == field && field->text().isEmpty();
+    // The move selected the field's text, so that typing replaces it; the dot still belongs
+    // to the field left, as long as nothing was typed in this one yet.
+    const bool afterJump = saltoA_ == field && (field->text().isEmpty() || field->selectedText() == field->text());
     saltoA_ = nullptr;
     if (text == QLatin1String(".") && afterJump)
         return true;
@@ -328,11 +332,15 @@ void Tfrm_configuracion::Btn_AceptarClick()
         Mensaxes::mostra(this, tr("La Dirección IP no es válida"));
         return;
     }
+    if (Ed_Porto->text().isEmpty()) {
+        Mensaxes::mostra(this, Mensaxes::rselnmerodepue());
+        return;
+    }
     bool portOk = false;
     const int port = Ed_Porto->text().toInt(&portOk, 10);
-    if (Ed_Porto->text().isEmpty() || !portOk || port > 65535) {
-        // An empty port, and one no socket can have, are refused the same way.
-        Mensaxes::mostra(this, Mensaxes::rselnmerodepue());
+    if (!portOk || port < 0 || port > 65535) {
+        // A port no socket can have (a pasted text is no number either).
+        Mensaxes::mostra(this, tr("El número de puerto debe estar entre 0 y 65535"));
         return;
     }
     const QString host = enderezo();
@@ -344,7 +352,7 @@ void Tfrm_configuracion::Btn_AceptarClick()
     case drvCodesys:
     case drvSchneider:
     case drvSchneiderM221:
-        // Earlier clients are closed and both connect afresh.
+        // Both clients connect afresh beside the standing ones.
         Conectado(link_.conectaModbus(host, port));
         break;
     case drvOmron:
@@ -357,9 +365,9 @@ void Tfrm_configuracion::Btn_AceptarClick()
     case drvS7_1200:
     case drvS7_300:
     case drvLogo: {
+        // The link keeps the new socket beside the standing one and stores it in the image
+        // only once the connect has succeeded.
         const int fd = link_.abreSocketS7(port, host);
-        io_.SocketS7.rfd = fd;
-        io_.SocketS7.wfd = fd;
         if (fd <= 0) {
             Conectado(false);
             break;

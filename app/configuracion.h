@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "conectorplc.h"
 #include "imaxees.h"
 
 class QComboBox;
@@ -12,26 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-
-// What the dialog asks of the link when it connects; the launcher's link implements it.
-class ConectorPLC {
-public:
-    virtual ~ConectorPLC() = default;
-    // Modbus families: (re)connects ClienteTCP1 and then ClienteTCP2 to host:port.
-    virtual bool conectaModbus(const QString &host, int port) = 0;
-    // Omron: sends the probe datagram; false when it could not be sent.
-    virtual bool enviaSondaOmron(const QString &host, int port) = 0;
-    // Omron: waits up to waitMs for one datagram of at most 100 bytes.
-    virtual QByteArray recibeOmron(int waitMs) = 0;
-    // S7 families, step by step as the dialog reports them. abreSocketS7 gives the socket
-    // (0 or below: failure); the others work on the handles of the I/O image.
-    virtual int abreSocketS7(int port, const QString &host) = 0;
-    virtual void creaInterfaceS7(int family) = 0;
-    virtual void creaConexionS7(int family) = 0;
-    virtual int conectaS7() = 0;
-    // VisualPLC: whether the emulator was found at start.
-    virtual bool visualPLCInstalado() = 0;
-};
 
 class Tfrm_configuracion : public QDialog {
     Q_OBJECT

@@ -5,9 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <QUdpSocket>
 
+#include "../peers/fins_responder/finsresponderprocess.h"
 #include "configuracion.h"
+#include "enlace.h"
 #include "ficheiroini.h"
 #include "mensaxes.h"
 
@@ -96,6 +100,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Mensaxes::ponPresentador(nullptr);
+        FicheiroIni::ponRuta(QString());
         QVERIFY(!QApplication::overrideCursor()); // no attempt leaves the wait cursor behind
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -135,6 +140,35 @@ private Q_SLOTS:
         f.edit("Ed_Porto")->clear();
         f.edit("Ed_Porto")->setFocus();
         typeKeys(QStringLiteral("5-0 2"));
+        QCOMPARE(f.edit("Ed_Porto")->text(), QStringLiteral("502"));
+    }
+
+    // The whole address typed over the one shown, from the first field selected: each
+    // automatic move selects the next field's text, so typing replaces it, and the port
+    // keeps its value.
+    void typingOverTheAddressShown_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("over 127.0.0.1") << "127.0.0.1" << "192.168.0.10";
+        QTest::newRow("over three-digit octets") << "192.168.100.200" << "10.0.0.5";
+        QTest::newRow("leading zeros over short octets") << "10.0.0.5" << "010.001.000.099";
+    }
+    void typingOverTheAddressShown()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        Fixture f;
+        f.io.IPPLC = before;
+        f.io.PortoPLC = 502;
+        f.io.DriverPLC = drvCodesys;
+        f.dlg.ExtraeIP();
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.edit("IP1")->setFocus();
+        f.edit("IP1")->selectAll();
+        typeKeys(typed);
+        QCOMPARE(f.dlg.enderezo(), typed);
         QCOMPARE(f.edit("Ed_Porto")->text(), QStringLiteral("502"));
     }
 
@@ -214,22 +248,27 @@ private Q_SLOTS:
     void portIsRequired_data()
     {
         QTest::addColumn<QString>("port");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("65535") << "65535" << true;
-        QTest::newRow("65536") << "65536" << false;
-        QTest::newRow("99999") << "99999" << false;
+        QTest::addColumn<QString>("message");
+        const QString empty = QStringLiteral("El número de puerto no puede quedar vacío");
+        const QString range = QStringLiteral("El número de puerto debe estar entre 0 y 65535");
+        QTest::newRow("empty") << "" << empty;
+        QTest::newRow("65535") << "65535" << QString();
+        QTest::newRow("65536") << "65536" << range;
+        QTest::newRow("70000") << "70000" << range;
+        QTest::newRow("99999") << "99999" << range;
+        QTest::newRow("pasted text") << "5o2" << range;
     }
     void portIsRequired()
     {
         QFETCH(QString, port);
-        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        const bool accepted = message.isEmpty();
         Fixture f;
         f.list()->setCurrentIndex(drvSchneider);
         f.address("127", "0", "0", "1");
         f.edit("Ed_Porto")->setText(port);
         f.dlg.Btn_AceptarClick();
-        QCOMPARE(shown, accepted ? QStringList() : QStringList{QStringLiteral("El número de puerto no puede quedar vacío")});
+        QCOMPARE(shown, accepted ? QStringList() : QStringList{message});
         QCOMPARE(f.link.calls, accepted ? QStringList{QStringLiteral("modbus 127.0.0.1:") + port} : QStringList());
         QCOMPARE(f.file().isEmpty(), !accepted);
     }
@@ -373,8 +412,9 @@ private Q_SLOTS:
         f.dlg.Btn_AceptarClick();
         QCOMPARE(f.link.calls, (QStringList{QStringLiteral("socket 10.0.0.9:102"), QStringLiteral("interface %1").arg(family),
                                             QStringLiteral("connection %1").arg(family), QStringLiteral("connect")}));
-        QCOMPARE(f.io.SocketS7.rfd, 5);
-        QCOMPARE(f.io.SocketS7.wfd, 5);
+        // The socket reaches the image through the link, once connected; never the dialog.
+        QCOMPARE(f.io.SocketS7.rfd, 0);
+        QCOMPARE(f.io.SocketS7.wfd, 0);
         QCOMPARE(f.io.PLCConectado, connect == 0);
         QCOMPARE(f.status(), connect == 0 ? QStringLiteral("Conexión correcta. Listo para operar...")
                                           : QStringLiteral("Problemas en la conexión..."));
@@ -450,6 +490,92 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(f.io.PLCConectado, result == int(QDialog::Accepted));
         QVERIFY(shown.isEmpty());
+    }
+
+    // The connection dialog's Omron case over a real UDP socket and the launcher's link:
+    // the probe goes out as it is described, and after Timer1 the reply wait decides. A
+    // peer that never answers gives "No puedo establecer conexión..." after the whole wait;
+    // the FINS responder's answer connects; another datagram leaves the dialog waiting.
+    void omronDialogOverRealSockets_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::newRow("never answers") << QStringLiteral("silent");
+        QTest::newRow("FINS responder") << QStringLiteral("responder");
+        QTest::newRow("another datagram") << QStringLiteral("other");
+    }
+    void omronDialogOverRealSockets()
+    {
+        QFETCH(QString, peer);
+        const QString ini = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
+        FicheiroIni::ponRuta(ini);
+        ImaxeES io;
+        VarVpuD vpu;
+        EnlacePLC link(io, vpu);
+        int lecturas = 0;
+        Tfrm_configuracion dlg(nullptr, io, link, [&lecturas] { ++lecturas; });
+        dlg.FormShow();
+
+        QUdpSocket mudo;
+        FinsResponderProcess fins;
+        quint16 porto = 0;
+        if (peer == QLatin1String("responder")) {
+            QString why;
+            QVERIFY2(fins.start(&why), qPrintable(why));
+            porto = fins.port();
+        } else {
+            QVERIFY(mudo.bind(QHostAddress::LocalHost, 0));
+            porto = mudo.localPort();
+        }
+
+        dlg.findChild<QComboBox *>(QStringLiteral("RG_Fabricante"))->setCurrentIndex(drvOmron);
+        const char *octetos[4] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            dlg.findChild<QLineEdit *>(QStringLiteral("IP%1").arg(i + 1))->setText(QLatin1String(octetos[i]));
+        dlg.findChild<QLineEdit *>(QStringLiteral("Ed_Porto"))->setText(QString::number(porto));
+        dlg.Timer1->setInterval(20);
+        dlg.esperaOmronMs = 300;
+
+        dlg.Btn_AceptarClick();
+        QVERIFY(dlg.Timer1->isActive());
+        QCOMPARE(dlg.Timer1->interval(), 20);
+        if (peer != QLatin1String("responder")) {
+            QVERIFY(mudo.waitForReadyRead(2000));
+            QByteArray sonda(int(mudo.pendingDatagramSize()), 0);
+            QHostAddress de;
+            quint16 dePorto = 0;
+            mudo.readDatagram(sonda.data(), sonda.size(), &de, &dePorto);
+            QCOMPARE(sonda.toHex(), (QByteArray::fromHex("800002000000000100ff0501") + QByteArray(7, 0)).toHex());
+            if (peer == QLatin1String("other")) {
+                const QByteArray outra = QByteArray::fromHex("c000020000010000000a01020000");
+                QCOMPARE(mudo.writeDatagram(outra, de, dePorto), qint64(outra.size()));
+            }
+        }
+
+        QElapsedTimer reloxo;
+        reloxo.start();
+        dlg.Timer1Timer(); // Timer1's tick, driven here
+        const qint64 agardou = reloxo.elapsed();
+        QVERIFY(!dlg.Timer1->isActive());
+
+        if (peer == QLatin1String("silent")) {
+            QVERIFY2(agardou >= 290, qPrintable(QString::number(agardou)));
+            QVERIFY2(agardou < 300 + 1000, qPrintable(QString::number(agardou)));
+            QCOMPARE(shown, QStringList{QStringLiteral("No puedo establecer conexión...")});
+            QVERIFY(!io.PLCConectado);
+            QVERIFY(!QFile::exists(ini));
+            QCOMPARE(lecturas, 0);
+        } else if (peer == QLatin1String("responder")) {
+            QVERIFY(shown.isEmpty());
+            QVERIFY(io.PLCConectado);
+            QCOMPARE(lecturas, 1);
+            QCOMPARE(FicheiroIni(ini).ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), -1), int(drvOmron));
+            QCOMPARE(FicheiroIni(ini).ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("Porto"), -1), int(porto));
+        } else {
+            QVERIFY(shown.isEmpty());
+            QVERIFY(!io.PLCConectado);
+            QVERIFY(!QFile::exists(ini));
+            QVERIFY(agardou < 300); // the datagram was there: no waiting out the time
+        }
     }
 };
 

@@ -1,6 +1,6 @@
-// The link library draws pictures of its own (the connection dialog's icons and
-// background); they come with the library, so a program or test that links it alone
-// finds them.
+// The connection dialog draws pictures of its own (its icons and background); they come
+// with the program, so the dialog finds them.
+
 #include "qboxtest.h"
 
 #include <QSvgRenderer>

@@ -4,6 +4,7 @@
 // level and onto C3, then box 2 from C2 up to C3. The window's timers and the exchange run
 // on the test clock; the box support worker runs on its own thread.
 #include "modelstest.h"
+#include "conexions7.h"
 
 #include "link/enlace.h"
 #include "link/varvpud.h"
@@ -49,13 +50,7 @@ private Q_SLOTS:
         // The connection dialog's steps for the S7-1200/1500.
         io.IPPLC = QStringLiteral("127.0.0.1");
         io.DriverPLC = drvS7_1200;
-        const int fd = link.abreSocketS7(peer.port(), io.IPPLC);
-        QVERIFY(fd > 0);
-        io.SocketS7.rfd = io.SocketS7.wfd = fd;
-        link.creaInterfaceS7(drvS7_1200);
-        link.creaConexionS7(drvS7_1200);
-        QCOMPARE(link.conectaS7(), 0);
-        io.PLCConectado = true;
+        QVERIFY(qboxtest::conectaS7(link, io, peer.port()));
         ExchangeOnClock exchange([&] { link.tickCompleto(); });
         io.TiempoLecturaEscritura = &exchange;
 

@@ -3,6 +3,7 @@
 // proportional controller in the test holds the level at 60 % by the valve word. The graph
 // window plots both series and records 30 seconds of them.
 #include "modelstest.h"
+#include "conexions7.h"
 
 #include "../peers/s7_server/s7peer.h"
 #include "link/enlace.h"
@@ -36,13 +37,7 @@ private Q_SLOTS:
         EnlacePLC link(io, vpu);
         io.IPPLC = QStringLiteral("127.0.0.1");
         io.DriverPLC = drvLogo;
-        const int fd = link.abreSocketS7(peer.port(), io.IPPLC);
-        QVERIFY(fd > 0);
-        io.SocketS7.rfd = io.SocketS7.wfd = fd;
-        link.creaInterfaceS7(drvLogo);
-        link.creaConexionS7(drvLogo);
-        QCOMPARE(link.conectaS7(), 0);
-        io.PLCConectado = true;
+        QVERIFY(qboxtest::conectaS7(link, io, peer.port()));
         ExchangeOnClock exchange([&] { link.tickCompleto(); });
         io.TiempoLecturaEscritura = &exchange;
         TestClock clock;

@@ -2,6 +2,7 @@
 // link carries the image every 50 ms, and a control program in the test runs the light
 // sequence on the server's memory, started and stopped by the window's push buttons.
 #include "modelstest.h"
+#include "conexions7.h"
 
 #include "../peers/s7_server/s7peer.h"
 #include "link/enlace.h"
@@ -95,13 +96,7 @@ private Q_SLOTS:
         // The connection dialog's steps for the S7-1200/1500.
         io.IPPLC = QStringLiteral("127.0.0.1");
         io.DriverPLC = drvS7_1200;
-        const int fd = link.abreSocketS7(peer->port(), io.IPPLC);
-        QVERIFY(fd > 0);
-        io.SocketS7.rfd = io.SocketS7.wfd = fd;
-        link.creaInterfaceS7(drvS7_1200);
-        link.creaConexionS7(drvS7_1200);
-        QCOMPARE(link.conectaS7(), 0);
-        io.PLCConectado = true;
+        QVERIFY(qboxtest::conectaS7(link, io, peer->port()));
         ExchangeOnClock exchange([&] { link.tickCompleto(); });
         io.TiempoLecturaEscritura = &exchange;
 

@@ -4,6 +4,7 @@
 // copies the inputs E3.0 .. E4.7 onto the outputs A5.0 .. A6.7 and the analog input EW64
 // onto AW82.
 #include "qboxtest.h"
+#include "conexions7.h"
 
 #include <QLabel>
 
@@ -66,13 +67,7 @@ private slots:
         // The connection dialog's steps for the S7-300.
         io.IPPLC = QStringLiteral("127.0.0.1");
         io.DriverPLC = drvS7_300;
-        const int fd = link.abreSocketS7(peer->port(), io.IPPLC);
-        QVERIFY(fd > 0);
-        io.SocketS7.rfd = io.SocketS7.wfd = fd;
-        link.creaInterfaceS7(drvS7_300);
-        link.creaConexionS7(drvS7_300);
-        QCOMPARE(link.conectaS7(), 0);
-        io.PLCConectado = true;
+        QVERIFY(qboxtest::conectaS7(link, io, peer->port()));
 
         Tfrm_simulador300 panel(nullptr, io);
         panel.show();

@@ -2,6 +2,7 @@
 // link connects to it as the connection dialog does, and the exchange tick and the panel's
 // data tick run in turns, as their timers would.
 #include "qboxtest.h"
+#include "conexions7.h"
 
 #include "enlace.h"
 #include "gauges.h"
@@ -55,13 +56,7 @@ private slots:
         // The connection dialog's steps for the S7-1200/1500.
         io.IPPLC = QStringLiteral("127.0.0.1");
         io.DriverPLC = drvS7_1200;
-        const int fd = link.abreSocketS7(peer->port(), io.IPPLC);
-        QVERIFY(fd > 0);
-        io.SocketS7.rfd = io.SocketS7.wfd = fd;
-        link.creaInterfaceS7(drvS7_1200);
-        link.creaConexionS7(drvS7_1200);
-        QCOMPARE(link.conectaS7(), 0);
-        io.PLCConectado = true;
+        QVERIFY(qboxtest::conectaS7(link, io, peer->port()));
 
         Tfrm_simulador panel(nullptr, io);
         panel.show();

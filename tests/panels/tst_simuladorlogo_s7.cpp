@@ -4,6 +4,7 @@
 // its address). A small program in the test plays the LOGO!'s: Q1 := I1 AND I2,
 // Q4 := NOT I8, and AQ1 := AI2.
 #include "qboxtest.h"
+#include "conexions7.h"
 
 #include "enlace.h"
 #include "gauges.h"
@@ -73,13 +74,7 @@ private slots:
         EnlacePLC link(io, vpu);
         io.IPPLC = QStringLiteral("127.0.0.1");
         io.DriverPLC = drvLogo;
-        const int fd = link.abreSocketS7(peer->port(), io.IPPLC);
-        QVERIFY(fd > 0);
-        io.SocketS7.rfd = io.SocketS7.wfd = fd;
-        link.creaInterfaceS7(drvLogo);
-        link.creaConexionS7(drvLogo);
-        QCOMPARE(link.conectaS7(), 0);
-        io.PLCConectado = true;
+        QVERIFY(qboxtest::conectaS7(link, io, peer->port()));
 
         Tfrm_simuladorlogo panel(nullptr, io);
         panel.show();

@@ -1,4 +1,5 @@
 #include "fiestras.h"
+#include "tiposimu.h"
 
 #include <QtGlobal>
 
@@ -68,4 +69,7 @@ FabricaFiestra fabricaGrafica()
 {
     return [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_grafica(owner, io); };
 }
-FabricaFiestra fabricaTipoSimu() { return nullptr; }
+FabricaFiestra fabricaTipoSimu()
+{
+    return [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_tiposimu(owner, io, fiestrasPaneis()); };
+}

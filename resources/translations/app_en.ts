@@ -69,6 +69,65 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_configuracion</name>
+    <message>
+        <source>Driver:</source>
+        <translation>Driver:</translation>
+    </message>
+    <message>
+        <source>PLC IP:</source>
+        <translation>PLC IP:</translation>
+    </message>
+    <message>
+        <source>Puerto:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>&amp;Aceptar</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>La Dirección IP no es válida</source>
+        <translation>The IP address is not valid</translation>
+    </message>
+    <message>
+        <source>Conectando con </source>
+        <translation>Connecting to </translation>
+    </message>
+    <message>
+        <source>Conexión O.K. creando interface...</source>
+        <translation>Connection O.K. creating interface...</translation>
+    </message>
+    <message>
+        <source>Inicialización do adaptador O.K. creando conexión...</source>
+        <translation>Adapter initialised O.K. creating connection...</translation>
+    </message>
+    <message>
+        <source>Problemas en la conexión...</source>
+        <translation>Connection problems...</translation>
+    </message>
+    <message>
+        <source>Conexión correcta. Listo para operar...</source>
+        <translation>Connection correct. Ready to operate...</translation>
+    </message>
+    <message>
+        <source>No puedo establecer conexión...</source>
+        <translation>Cannot establish a connection...</translation>
+    </message>
+    <message>
+        <source>El número de puerto debe estar entre 0 y 65535</source>
+        <translation>The port number must be between 0 and 65535</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_prinicipal</name>
     <message>
         <source>&amp;Aparcamiento</source>
@@ -168,22 +227,14 @@
     </message>
 </context>
 <context>
-    <name>Tfrm_configuracion</name>
+    <name>Tfrm_tiposimu</name>
     <message>
-        <source>Driver:</source>
-        <translation>Driver:</translation>
+        <source>Simulador</source>
+        <translation>Trainer panel</translation>
     </message>
     <message>
-        <source>PLC IP:</source>
-        <translation>PLC IP:</translation>
-    </message>
-    <message>
-        <source>Puerto:</source>
-        <translation>Port:</translation>
-    </message>
-    <message>
-        <source>ID:</source>
-        <translation>ID:</translation>
+        <source>Modelo</source>
+        <translation>Model</translation>
     </message>
     <message>
         <source>&amp;Aceptar</source>
@@ -192,38 +243,6 @@
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>La Dirección IP no es válida</source>
-        <translation>The IP address is not valid</translation>
-    </message>
-    <message>
-        <source>Conectando con </source>
-        <translation>Connecting to </translation>
-    </message>
-    <message>
-        <source>Conexión O.K. creando interface...</source>
-        <translation>Connection O.K. creating interface...</translation>
-    </message>
-    <message>
-        <source>Inicialización do adaptador O.K. creando conexión...</source>
-        <translation>Adapter initialised O.K. creating connection...</translation>
-    </message>
-    <message>
-        <source>Problemas en la conexión...</source>
-        <translation>Connection problems...</translation>
-    </message>
-    <message>
-        <source>Conexión correcta. Listo para operar...</source>
-        <translation>Connection correct. Ready to operate...</translation>
-    </message>
-    <message>
-        <source>No puedo establecer conexión...</source>
-        <translation>Cannot establish a connection...</translation>
-    </message>
-    <message>
-        <source>El número de puerto debe estar entre 0 y 65535</source>
-        <translation>The port number must be between 0 and 65535</translation>
     </message>
 </context>
 </TS>

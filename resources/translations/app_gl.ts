@@ -69,6 +69,65 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_configuracion</name>
+    <message>
+        <source>Driver:</source>
+        <translation>Driver:</translation>
+    </message>
+    <message>
+        <source>PLC IP:</source>
+        <translation>IP do PLC:</translation>
+    </message>
+    <message>
+        <source>Puerto:</source>
+        <translation>Porto:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>&amp;Aceptar</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>La Dirección IP no es válida</source>
+        <translation>O enderezo IP non é válido</translation>
+    </message>
+    <message>
+        <source>Conectando con </source>
+        <translation>Conectando con </translation>
+    </message>
+    <message>
+        <source>Conexión O.K. creando interface...</source>
+        <translation>Conexión O.K. creando interface...</translation>
+    </message>
+    <message>
+        <source>Inicialización do adaptador O.K. creando conexión...</source>
+        <translation>Inicialización do adaptador O.K. creando conexión...</translation>
+    </message>
+    <message>
+        <source>Problemas en la conexión...</source>
+        <translation>Problemas na conexión...</translation>
+    </message>
+    <message>
+        <source>Conexión correcta. Listo para operar...</source>
+        <translation>Conexión correcta. Listo para operar...</translation>
+    </message>
+    <message>
+        <source>No puedo establecer conexión...</source>
+        <translation>Non podo establecer conexión...</translation>
+    </message>
+    <message>
+        <source>El número de puerto debe estar entre 0 y 65535</source>
+        <translation>O número de porto debe estar entre 0 e 65535</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_prinicipal</name>
     <message>
         <source>&amp;Aparcamiento</source>
@@ -168,22 +227,14 @@
     </message>
 </context>
 <context>
-    <name>Tfrm_configuracion</name>
+    <name>Tfrm_tiposimu</name>
     <message>
-        <source>Driver:</source>
-        <translation>Driver:</translation>
+        <source>Simulador</source>
+        <translation>Simulador</translation>
     </message>
     <message>
-        <source>PLC IP:</source>
-        <translation>IP do PLC:</translation>
-    </message>
-    <message>
-        <source>Puerto:</source>
-        <translation>Porto:</translation>
-    </message>
-    <message>
-        <source>ID:</source>
-        <translation>ID:</translation>
+        <source>Modelo</source>
+        <translation>Modelo</translation>
     </message>
     <message>
         <source>&amp;Aceptar</source>
@@ -192,38 +243,6 @@
     <message>
         <source>&amp;Cancelar</source>
         <translation>&amp;Cancelar</translation>
-    </message>
-    <message>
-        <source>La Dirección IP no es válida</source>
-        <translation>O enderezo IP non é válido</translation>
-    </message>
-    <message>
-        <source>Conectando con </source>
-        <translation>Conectando con </translation>
-    </message>
-    <message>
-        <source>Conexión O.K. creando interface...</source>
-        <translation>Conexión O.K. creando interface...</translation>
-    </message>
-    <message>
-        <source>Inicialización do adaptador O.K. creando conexión...</source>
-        <translation>Inicialización do adaptador O.K. creando conexión...</translation>
-    </message>
-    <message>
-        <source>Problemas en la conexión...</source>
-        <translation>Problemas na conexión...</translation>
-    </message>
-    <message>
-        <source>Conexión correcta. Listo para operar...</source>
-        <translation>Conexión correcta. Listo para operar...</translation>
-    </message>
-    <message>
-        <source>No puedo establecer conexión...</source>
-        <translation>Non podo establecer conexión...</translation>
-    </message>
-    <message>
-        <source>El número de puerto debe estar entre 0 y 65535</source>
-        <translation>O número de porto debe estar entre 0 e 65535</translation>
     </message>
 </context>
 </TS>

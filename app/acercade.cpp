@@ -42,13 +42,14 @@ Tfrm_acercade::Tfrm_acercade(QWidget *owner)
     shape1->setGeometry(0, 0, 429, 400);
     shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const QColor black(0, 0, 0), teal(0, 128, 128), blue(0, 0, 255);
+    // The contact line names where to write; it is no link, so it is not drawn as one.
+    const QColor black(0, 0, 0), teal(0, 128, 128), contact(47, 78, 115);
     Label8 = label("Label8", 40, 16, 48, teal);
     Label9 = label("Label9", 40, 84, 16, black);
     Label1 = label("Label1", 40, 117, 21, black);
     Label2 = label("Label2", 40, 160, 12, black);
     Label14 = label("Label14", 40, 179, 12, black);
-    Label3 = label("Label3", 40, 196, 12, blue);
+    Label3 = label("Label3", 40, 196, 12, contact);
     Label5 = label("Label5", 40, 224, 12, black);
     static const char *const names[8] = {"Label6", "Label7", "Label10", "Label13", "Label15", "Label16", "Label17", "Label18"};
     static const int ys[8] = {224, 240, 256, 272, 288, 304, 320, 337};

@@ -341,9 +341,12 @@ void Tfrm_prinicipal::MnuInglesClick() { escolleIdioma(QStringLiteral("en")); }
 
 void Tfrm_prinicipal::Mnu_AyudaenLineaClick()
 {
-    if (idiomaActual_ != QLatin1String("es") && idiomaActual_ != QLatin1String("gl") && idiomaActual_ != QLatin1String("en"))
+    // Before any language was chosen the program shows the system's (or the Spanish source
+    // texts): the help opens in the language on the screen.
+    const QString code = idiomaActual_.isEmpty() ? Idioma::actual() : idiomaActual_;
+    if (code != QLatin1String("es") && code != QLatin1String("gl") && code != QLatin1String("en"))
         return;
-    const QString page = cartafolPrograma_ + QStringLiteral("/help/HTML/") + idiomaActual_ + QStringLiteral("/index.html");
+    const QString page = cartafolPrograma_ + QStringLiteral("/help/HTML/") + code + QStringLiteral("/index.html");
     QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 

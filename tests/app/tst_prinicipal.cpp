@@ -13,6 +13,7 @@
 
 #include "acercade.h"
 #include "ficheiroini.h"
+#include "idioma.h"
 #include "prinicipal.h"
 #include "varvpud.h"
 
@@ -164,6 +165,19 @@ private Q_SLOTS:
         w.MnuGalegoClick();
         QCOMPARE(readAll(path), comunicacion + "[Idioma]\r\nDefecto=gl\r\n");
         QCOMPARE(w.io().IPPLC, QString()); // the link state is not reloaded by it
+    }
+
+    // A text on the about window that looks like a link is one; none of them looks like one.
+    void aboutTextsLookLikeWhatTheyAre()
+    {
+        Tfrm_acercade about(nullptr);
+        const QColor linkBlue = about.palette().color(QPalette::Link);
+        for (QLabel *l : about.findChildren<QLabel *>()) {
+            const QColor c = l->palette().color(QPalette::WindowText);
+            const bool blueText = c.blue() > 160 && c.red() < 100 && c.green() < 100;
+            const bool isLink = l->openExternalLinks() || l->text().contains(QLatin1String("<a "));
+            QVERIFY2(isLink || (!blueText && c != linkBlue && !l->font().underline()), qPrintable(l->objectName()));
+        }
     }
 
     void languageSwitchRetranslatesOpenWindows()
@@ -337,16 +351,19 @@ private Q_SLOTS:
         VarVpuD vpu; // never probed: no emulator
         Tfrm_prinicipal w(vpu);
         w.ponCartafolPrograma(QStringLiteral("/opt/qbox"));
-        w.Mnu_AyudaenLineaClick(); // no language chosen yet: nothing
-        QVERIFY(catcher.urls.isEmpty());
+        w.LeeIni(); // first start: no language chosen yet, the one in force is shown
+        const QString shown = Idioma::actual();
+        QVERIFY(shown == QLatin1String("es") || shown == QLatin1String("gl") || shown == QLatin1String("en"));
+        w.Mnu_AyudaenLineaClick();
         w.MnuInglesClick();
         w.Mnu_AyudaenLineaClick();
         w.MnuGalegoClick();
         w.Mnu_AyudaenLineaClick();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(catcher.urls.size(), 2);
-        QCOMPARE(catcher.urls[0].toLocalFile(), QStringLiteral("/opt/qbox/help/HTML/en/index.html"));
-        QCOMPARE(catcher.urls[1].toLocalFile(), QStringLiteral("/opt/qbox/help/HTML/gl/index.html"));
+        QCOMPARE(catcher.urls.size(), 3);
+        QCOMPARE(catcher.urls[0].toLocalFile(), QStringLiteral("/opt/qbox/help/HTML/%1/index.html").arg(shown));
+        QCOMPARE(catcher.urls[1].toLocalFile(), QStringLiteral("/opt/qbox/help/HTML/en/index.html"));
+        QCOMPARE(catcher.urls[2].toLocalFile(), QStringLiteral("/opt/qbox/help/HTML/gl/index.html"));
     }
 
     void helpPagesLieBesideTheProgram()
@@ -372,7 +389,6 @@ private:
     static void Idioma_es();
 };
 
-#include "idioma.h"
 void tst_prinicipal::Idioma_es() { Idioma::aplica(QStringLiteral("es")); }
 
 QBOX_TEST(tst_prinicipal)

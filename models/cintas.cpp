@@ -29,7 +29,7 @@ PlantDefinition define()
                {"C3-", "C3I"}, {"D+", "DD"},   {"D-", "DI"},   {"D_UP", "DUP"},   {"D_DOWN", "DDOWN"},
                {"L1"},         {"L2"},         {"L3"},         {"L4"},            {"L5"},
                {"L6"}};
-    d.producidas = {{"PM"}, {"PP"}, {"PE"}};
+    d.producidas = {{"PM"}, {"PP"}, {QT_TRANSLATE_NOOP("Tfrm_cintas", "PE"), "PE"}};
     static const char *const fc[12] = {"FC01", "FC02", "FC03", "FC04", "FC05", "FC06",
                                        "FC07", "FC08", "FC09", "FC10", "FC11", "FC12"};
     for (const char *n : fc)
@@ -194,7 +194,11 @@ void Tfrm_cintas::construeConfiguracion()
     coluna(156, tituloSaidas, SpinQB, definicion().lidas, true);
 }
 
-void Tfrm_cintas::retranslatePlanta() { Panel_Maqueta1->setCaption(Mensaxes::maqueta()); }
+void Tfrm_cintas::retranslatePlanta()
+{
+    Panel_Maqueta1->setCaption(Mensaxes::maqueta());
+    control<QLabel>(QStringLiteral("RotPE"))->setText(tr("PE"));
+}
 
 void Tfrm_cintas::FormShow()
 {

@@ -173,6 +173,10 @@
         <source>Cintas transportadoras</source>
         <translation>Conveyor belts</translation>
     </message>
+    <message>
+        <source>PE</source>
+        <translation>ES</translation>
+    </message>
 </context>
 <context>
     <name>Tfrm_depositoanaloxico</name>

@@ -173,6 +173,10 @@
         <source>Cintas transportadoras</source>
         <translation>Cintas transportadoras</translation>
     </message>
+    <message>
+        <source>PE</source>
+        <translation>PE</translation>
+    </message>
 </context>
 <context>
     <name>Tfrm_depositoanaloxico</name>

@@ -3,12 +3,22 @@
 #include "qboxtest.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QWidget>
+#include <QXmlStreamReader>
+#include <set>
 
 #include "fiestras.h"
+#include "idioma.h"
 #include "frames/fiestraconectada.h"
 #include "link/ficheiroini.h"
 #include "link/imaxees.h"
@@ -28,6 +38,99 @@ void recolleAvisos(QtMsgType type, const QMessageLogContext &ctx, const QString 
         avisos() << msg;
     if (anterior)
         anterior(type, ctx, msg);
+}
+// Every window the factory table knows, by instance name: plants, panels and the two
+// long-lived windows.
+std::vector<std::pair<QString, FabricaFiestra>> todas()
+{
+    std::vector<std::pair<QString, FabricaFiestra>> v;
+    for (const FiestraMaqueta &m : fiestrasMaquetas())
+        if (m.crea)
+            v.emplace_back(m.instancia, m.crea);
+    for (const FiestraPanel &p : fiestrasPaneis())
+        if (p.crea)
+            v.emplace_back(p.instancia, p.crea);
+    if (auto g = fabricaGrafica())
+        v.emplace_back(QStringLiteral("frm_grafica"), g);
+    if (auto t = fabricaTipoSimu())
+        v.emplace_back(QStringLiteral("frm_tiposimu"), t);
+    return v;
+}
+
+// The Spanish source texts that a catalog of the language translates into something else:
+// shown as they are, they were left untranslated.
+std::set<QString> sinTraducir(const QString &lang)
+{
+    std::set<QString> traducen, quedan;
+    const QDir dir(qboxtest::sourceDir() + QStringLiteral("/resources/translations"));
+    for (const QString &name : dir.entryList({QStringLiteral("*_") + lang + QStringLiteral(".ts")})) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader x(&f);
+        QString source;
+        while (!x.atEnd()) {
+            if (!x.readNextStartElement())
+                continue;
+            if (x.name() == QLatin1String("source")) {
+                source = x.readElementText();
+            } else if (x.name() == QLatin1String("translation")) {
+                const QString t = x.readElementText();
+                (t == source ? quedan : traducen).insert(source);
+            }
+        }
+    }
+    std::set<QString> r;
+    for (const QString &s : traducen)
+        if (!quedan.count(s))
+            r.insert(s);
+    return r;
+}
+
+// The texts a window shows: captions, labels, buttons, group titles, menu entries, list items.
+QStringList textosVisibles(QWidget *w)
+{
+    QStringList t{w->windowTitle()};
+    for (QLabel *l : w->findChildren<QLabel *>())
+        t << l->text();
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        t << b->text();
+    for (QGroupBox *g : w->findChildren<QGroupBox *>())
+        t << g->title();
+    for (QAction *a : w->findChildren<QAction *>())
+        t << a->text();
+    for (QMenu *m : w->findChildren<QMenu *>())
+        t << m->title();
+    for (QComboBox *c : w->findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            t << c->itemText(i);
+    t.removeAll(QString());
+    return t;
+}
+
+// The controls that stick out of the panel (or window) they sit on.
+QStringList fora(QWidget *w)
+{
+    QStringList r;
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        QWidget *p = c->parentWidget();
+        if (!c->isVisibleTo(w) || c->isWindow() || !p)
+            continue;
+        const bool panel = p == w || qobject_cast<QFrame *>(p) || qobject_cast<QGroupBox *>(p);
+        if (!panel || qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractScrollArea *>(p)
+            || qobject_cast<QAbstractScrollArea *>(p->parentWidget()))
+            continue; // the insides of composite widgets are theirs
+        // Controls and captions; the plant's moving pictures enter and leave the picture.
+        const bool control = qobject_cast<QAbstractButton *>(c) || qobject_cast<QComboBox *>(c)
+                             || qobject_cast<QAbstractSpinBox *>(c) || qobject_cast<QLabel *>(c)
+                             || qobject_cast<QGroupBox *>(c);
+        if (!control)
+            continue;
+        if (!p->rect().contains(c->geometry()))
+            r << QStringLiteral("%1 in %2").arg(c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName(),
+                                                p->objectName());
+    }
+    return r;
 }
 } // namespace
 
@@ -90,6 +193,60 @@ private Q_SLOTS:
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
             if (b->text().isEmpty())
                 QVERIFY2(!b->icon().pixmap(16, 16).isNull(), qPrintable(b->objectName()));
+        w->close();
+    }
+
+    // Each window in each language: drawn without a missing picture or a warning, no text left
+    // in Spanish where the language has its own, no control outside its panel.
+    void everyWindowInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("instancia");
+        QTest::addColumn<QString>("lang");
+        for (const auto &[name, crea] : todas())
+            for (const char *lang : {"es", "gl", "en"})
+                QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(lang))) << name << QString::fromLatin1(lang);
+    }
+    void everyWindowInEachLanguage()
+    {
+        QFETCH(QString, instancia);
+        QFETCH(QString, lang);
+        FabricaFiestra crea;
+        for (const auto &[name, f] : todas())
+            if (name == instancia)
+                crea = f;
+        QVERIFY(crea);
+        FicheiroIni::ponRuta(qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini"));
+        QCOMPARE(Idioma::aplica(lang), lang);
+        QCoreApplication::processEvents();
+
+        ImaxeES io;
+        QWidget owner;
+        avisos().clear();
+        anterior = qInstallMessageHandler(recolleAvisos);
+        std::unique_ptr<QDialog> w(crea(&owner, io));
+        w->setObjectName(instancia);
+        w->show();
+        QCoreApplication::processEvents();
+        const QPixmap shot = w->grab();
+        qInstallMessageHandler(anterior);
+        // Back to the source texts whatever the checks below find.
+        const std::unique_ptr<void, void (*)(void *)> volta(this, [](void *) { Idioma::aplica(QStringLiteral("es")); });
+
+        QVERIFY(!shot.isNull());
+        QVERIFY2(avisos().isEmpty(), qPrintable(avisos().join(QLatin1Char('\n'))));
+        const QStringList out = fora(w.get());
+        QVERIFY2(out.isEmpty(), qPrintable(out.join(QStringLiteral(", "))));
+        if (lang != QLatin1String("es")) {
+            static std::map<QString, std::set<QString>> catalogo;
+            if (!catalogo.count(lang))
+                catalogo[lang] = sinTraducir(lang);
+            const std::set<QString> &espanol = catalogo[lang];
+            QStringList left;
+            for (const QString &t : textosVisibles(w.get()))
+                if (espanol.count(t))
+                    left << t;
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
+        }
         w->close();
     }
 };

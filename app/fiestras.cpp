@@ -6,6 +6,7 @@
 #include "models/aparcamiento.h"
 #include "models/embotella.h"
 #include "models/depositoanaloxico.h"
+#include "models/dosifica.h"
 #include "models/grafica.h"
 #include "models/cintas.h"
 #include "models/semaforo.h"
@@ -31,7 +32,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
         {"Acc_DepositoSimple", "frm_depositosimple", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"), pic("depositosimple"), nullptr},
         {"Acc_Dosificador", "frm_dosifica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificad&or"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificador"), pic("dosifica"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificador"), pic("dosifica"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_dosifica(owner, io); }},
         {"Acc_Embotelladora", "frm_embotella", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Embotelladora"), pic("embotella"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_embotella(owner, io); }},

@@ -218,6 +218,93 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_dosifica</name>
+    <message>
+        <source>Dosificadores</source>
+        <translation>Dosing hoppers</translation>
+    </message>
+    <message>
+        <source>Dereita</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Esquerda</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>T1</source>
+        <translation>T1</translation>
+    </message>
+    <message>
+        <source>T2</source>
+        <translation>T2</translation>
+    </message>
+    <message>
+        <source>T3</source>
+        <translation>T3</translation>
+    </message>
+    <message>
+        <source>L1</source>
+        <translation>L1</translation>
+    </message>
+    <message>
+        <source>L2</source>
+        <translation>L2</translation>
+    </message>
+    <message>
+        <source>L3</source>
+        <translation>L3</translation>
+    </message>
+    <message>
+        <source>P1</source>
+        <translation>P1</translation>
+    </message>
+    <message>
+        <source>PE</source>
+        <translation>ES</translation>
+    </message>
+    <message>
+        <source>M1</source>
+        <translation>M1</translation>
+    </message>
+    <message>
+        <source>M2</source>
+        <translation>M2</translation>
+    </message>
+    <message>
+        <source>M3</source>
+        <translation>M3</translation>
+    </message>
+    <message>
+        <source>S0</source>
+        <translation>S0</translation>
+    </message>
+    <message>
+        <source>S1</source>
+        <translation>S1</translation>
+    </message>
+    <message>
+        <source>S2</source>
+        <translation>S2</translation>
+    </message>
+    <message>
+        <source>S3</source>
+        <translation>S3</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>Entradas</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Saídas</source>
+        <translation>Outputs</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_embotella</name>
     <message>
         <source>Planta embotelladora</source>

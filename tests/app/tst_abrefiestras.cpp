@@ -47,6 +47,8 @@ private slots:
                                         << QStringLiteral("frm_semaforo") << QStringLiteral("Tfrm_semaforo");
         QTest::newRow("machining station") << QStringLiteral("Acc_Mecanizado") << int(drvSchneider) << false
                                            << QStringLiteral("frm_taladro") << QStringLiteral("Tfrm_taladro");
+        QTest::newRow("dosing hoppers") << QStringLiteral("Acc_Dosificador") << int(drvVisualPLC) << false
+                                        << QStringLiteral("frm_dosifica") << QStringLiteral("Tfrm_dosifica");
     }
     // The graph window is there, hidden, before any window opens; the analog tank finds it.
     void graphWindowAtStartUp()

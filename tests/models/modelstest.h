@@ -96,6 +96,18 @@ inline void bitsDistintos(PlantWindow &w)
         w.Cmb_S(i)->setCurrentIndex(i - 1);
 }
 
+// Opens a window as the launcher does, gives every signal its own bit, sets the start bytes
+// and connects: whether the connect went through without a message box.
+inline bool abreEConecta(PlantWindow &w, int ib, int qb)
+{
+    w.FormShow();
+    bitsDistintos(w);
+    w.SpinIB->setValue(ib);
+    w.SpinQB->setValue(qb);
+    w.MnuConectarClick();
+    return caixas().isEmpty() && w.conectado();
+}
+
 // The launcher's real link to the libmodbus test server, started on a free port and standing
 // as a PLC of the family; the exchange switch ticks the link on the test clock.
 struct PLCModbus {

@@ -13,6 +13,7 @@
 #include "models/taladro.h"
 #include "models/vagoneta.h"
 #include "panels/simulador.h"
+#include "panels/simuladorcode.h"
 #include "panels/simulador300.h"
 #include "panels/simuladorlogo.h"
 
@@ -56,7 +57,7 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
 std::vector<FiestraPanel> fiestrasPaneis()
 {
     return {
-        {"frm_simuladorcode", nullptr},    // 0 Codesys ControlWin
+        {"frm_simuladorcode", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorcode(owner, io); }}, // 0 Codesys ControlWin
         {"frm_simuladoromron", nullptr},   // 1 Omron
         {"frm_simuladorschneider", nullptr}, // 2 Schneider
         {"frm_simuladorm221", nullptr},    // 3 Schneider M221

@@ -3,6 +3,7 @@
 #include <chrono>
 
 std::atomic<int> THilo1::vivos_{0};
+std::atomic<uint64_t> THilo1::trasParo_{0};
 
 THilo1::THilo1(PlantaCintas &planta, int pausaMs) : planta_(planta), pausaMs_(pausaMs) { ++vivos_; }
 
@@ -23,10 +24,20 @@ void THilo1::Para()
 
 void THilo1::ParaEEspera()
 {
-    Para();
+    const bool corria = isRunning();
+    uint64_t antes;
+    {
+        // Under the plant's lock no pass publishes: every pass counted after this one
+        // was published after the request.
+        std::lock_guard<std::mutex> l(planta_.mutex);
+        antes = planta_.pasadas;
+        Para();
+    }
     wait();
     // The worker's last unlock comes before this lock: what it wrote is seen whole.
     std::lock_guard<std::mutex> l(planta_.mutex);
+    if (corria)
+        trasParo_ = planta_.pasadas - antes;
 }
 
 void THilo1::run()

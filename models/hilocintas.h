@@ -65,6 +65,10 @@ public:
     // Para, then waits for the thread to end.
     void ParaEEspera();
 
+    // Passes published between the last stop request of a running worker and its end: the
+    // pass under way when the request came, so 0 or 1 (the pause after it ends at once).
+    static uint64_t pasadasTrasParo() { return trasParo_.load(); }
+
     // Worker objects alive (for the tests of connect and disconnect).
     static int vivos() { return vivos_.load(); }
 
@@ -78,4 +82,5 @@ private:
     std::condition_variable paroCond_;
     bool paro_ = false;
     static std::atomic<int> vivos_;
+    static std::atomic<uint64_t> trasParo_;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in a normal (debug) build, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the link tests (the exchange worker's thread) once more with
-# ThreadSanitizer, then every fuzz target for a short while.
+# UndefinedBehaviorSanitizer, the code with a thread of its own (the exchange worker, the
+# conveyor window and its box worker) once more with ThreadSanitizer, then every fuzz target
+# for a short while.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$root/scripts/setup.sh"
@@ -16,11 +17,11 @@ echo "== sanitizer build (address, undefined)"
 configure_and_build "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DQBOX_SANITIZE=ON
 (cd "$root/build/asan" && ctest --output-on-failure -j "$jobs") || status=1
 
-echo "== thread sanitizer build (link tests)"
+echo "== thread sanitizer build (link tests, the conveyor window and its worker)"
 cmake -S "$root" -B "$root/build/tsan" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DQBOX_TSAN=ON >/dev/null
-cmake --build "$root/build/tsan" -j "$jobs" --target tests_link modbus_server fins_responder
+cmake --build "$root/build/tsan" -j "$jobs" --target tests_link tests_models modbus_server fins_responder
 (cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$root/tests/tsan.supp" \
-   ctest --output-on-failure -j "$jobs" -R '^link\.') || status=1
+   ctest --output-on-failure -j "$jobs" -R '^(link\.|models\.cintas)') || status=1
 
 echo "== fuzz targets (${fuzz_seconds} s each)"
 configure_and_build "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DQBOX_FUZZ=ON \

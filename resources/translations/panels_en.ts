@@ -48,6 +48,45 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simuladorcode</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Digital input word</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Digital output word</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Analog inputs   IW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   QW</source>
+        <translation>Analog outputs   QW</translation>
+    </message>
+    <message>
+        <source>Dir:</source>
+        <translation>Addr:</translation>
+    </message>
+    <message>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Asignación incorrecta.</source>
+        <translation>Wrong assignment.</translation>
+    </message>
+    <message>
+        <source>Revise el direccionamiento de Entradas/Salidas</source>
+        <translation>Check the addressing of the inputs and outputs</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_simuladorlogo</name>
     <message>
         <source>Byte entradas</source>

@@ -48,6 +48,45 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simuladorcode</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Palabra de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Palabra de saídas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Entradas analóxicas   IW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   QW</source>
+        <translation>Saídas analóxicas   QW</translation>
+    </message>
+    <message>
+        <source>Dir:</source>
+        <translation>Dir:</translation>
+    </message>
+    <message>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Asignación incorrecta.</source>
+        <translation>Asignación incorrecta.</translation>
+    </message>
+    <message>
+        <source>Revise el direccionamiento de Entradas/Salidas</source>
+        <translation>Revise o direccionamento de Entradas/Saídas</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_simuladorlogo</name>
     <message>
         <source>Byte entradas</source>

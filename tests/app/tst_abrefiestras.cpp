@@ -29,6 +29,9 @@ private slots:
         QTest::newRow("trainer panel, S7-300")
             << QStringLiteral("Acc_Simulador") << int(drvS7_300) << true << QStringLiteral("frm_simulador300")
             << QStringLiteral("Tfrm_simulador300");
+        QTest::newRow("trainer panel, Codesys ControlWin")
+            << QStringLiteral("Acc_Simulador") << int(drvCodesys) << true << QStringLiteral("frm_simuladorcode")
+            << QStringLiteral("Tfrm_simuladorcode");
         QTest::newRow("trainer panel, LOGO!")
             << QStringLiteral("Acc_Simulador") << int(drvLogo) << true << QStringLiteral("frm_simuladorlogo")
             << QStringLiteral("Tfrm_simuladorlogo");

@@ -303,6 +303,8 @@ private Q_SLOTS:
             w.MnuDesconectarClick();
             QCOMPARE(THilo1::vivos(), 0);
             QVERIFY(!w.hilo());
+            // The close waited for the pass under way at most, never for a further one.
+            QVERIFY(THilo1::pasadasTrasParo() <= 1);
         }
         QVERIFY(caixas().isEmpty());
         QVERIFY(w.Panel_Maqueta1->isEnabled() == false);
@@ -312,6 +314,7 @@ private Q_SLOTS:
         // The close box while connected ends the worker with the window's timers.
         w.WMSysCommand();
         QCOMPARE(THilo1::vivos(), 0);
+        QVERIFY(THilo1::pasadasTrasParo() <= 1);
         QVERIFY(!c.exchange.isOn());
     }
 
@@ -342,6 +345,7 @@ private Q_SLOTS:
         h.ParaEEspera();
         QVERIFY(h.isFinished());
         QCOMPARE(planta.pasadas, uint64_t(1));
+        QCOMPARE(THilo1::pasadasTrasParo(), uint64_t(0)); // it was in its pause
         QVERIFY(planta.flag.EnC1[1] && planta.flag.EnC2[2]);
     }
 };

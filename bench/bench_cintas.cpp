@@ -1,0 +1,151 @@
+// Processor time and memory of a connected conveyor window with its box support worker
+// running: the real timers (100 ms data tick, 100 ms drawing and lift, 50 ms exchange) and
+// the worker's passes (5 ms pause) against the libmodbus test server as a Codesys ControlWin
+// PLC on loopback, for 10 s of wall time per scenario.
+#include "../tests/peers/modbus_server/modbuspeer.h"
+#include "link/enlace.h"
+#include "link/exchangetimer.h"
+#include "link/ficheiroini.h"
+#include "link/varvpud.h"
+#include "models/cintas.h"
+#include "widgets/aparencia.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSpinBox>
+#include <QWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Resident memory in KiB from /proc (VmRSS now, VmHWM the peak).
+long procKiB(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(field))
+            return l.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(fonteDoPrograma());
+    QTemporaryDir dir;
+    FicheiroIni::ponRuta(dir.path() + QStringLiteral("/quarnelbox.ini"));
+
+    ModbusPeer peer(QStringLiteral(QBOX_PEERS_BIN_DIR "/modbus_server/modbus_server"));
+    if (!peer.arranca()) {
+        std::fprintf(stderr, "bench_cintas: cannot start the Modbus test server\n");
+        return 1;
+    }
+    ImaxeES io;
+    VarVpuD vpu;
+    EnlacePLC link(io, vpu);
+    io.DriverPLC = drvCodesys;
+    io.IPPLC = QStringLiteral("127.0.0.1");
+    io.PortoPLC = peer.porto();
+    if (!link.conectaModbus(io.IPPLC, io.PortoPLC)) {
+        std::fprintf(stderr, "bench_cintas: connect failed\n");
+        return 1;
+    }
+    io.PLCConectado = true;
+    int exchangeTicks = 0;
+    QtExchangeTimer exchange([&] {
+        ++exchangeTicks;
+        link.tickCompleto();
+    });
+    io.TiempoLecturaEscritura = &exchange;
+
+    constexpr int IB = 4, QB = 2, PeriodMs = 10000;
+    // The PLC's outputs as registers: PLC byte n in image byte n xor 1.
+    auto plcOutputs = [&](uint8_t byte) {
+        QByteArray regs(20, '\0');
+        regs[QB ^ 1] = char(byte);
+        peer.pon("ir", 0, regs);
+    };
+    const long rssBefore = procKiB("VmRSS:");
+
+    std::printf("Conveyor window connected to the Modbus test server as a Codesys PLC, worker running, "
+                "real timers, %d s each\n",
+                PeriodMs / 1000);
+    std::printf("| %-38s | cpu s | %% of one core | RSS MiB | data ticks | exchange ticks | worker passes |\n",
+                "scenario");
+    std::printf("|----------------------------------------|-------|---------------|---------|------------|"
+                "----------------|---------------|\n");
+
+    Tfrm_cintas w(nullptr, io);
+    w.show();
+    w.FormShow();
+    for (int i = 1; i <= w.definicion().lidas.size(); ++i)
+        w.Cmb_E(i)->setCurrentIndex(i - 1);
+    for (int i = 1; i <= w.definicion().producidas.size(); ++i)
+        w.Cmb_S(i)->setCurrentIndex(i - 1);
+    w.SpinIB->setValue(IB);
+    w.SpinQB->setValue(QB);
+    int dataTicks = 0;
+    QObject::connect(w.TimerDatos, &TTimer::timeout, [&] { ++dataTicks; });
+    w.MnuConectarClick();
+    if (!w.hilo()) {
+        std::fprintf(stderr, "bench_cintas: the window did not connect\n");
+        return 1;
+    }
+    auto passes = [] {
+        PlantaCintas &p = Tfrm_cintas::planta();
+        std::lock_guard<std::mutex> l(p.mutex);
+        return p.pasadas;
+    };
+
+    auto scenario = [&](const char *name) {
+        dataTicks = 0;
+        exchangeTicks = 0;
+        const uint64_t p0 = passes();
+        const double c0 = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        runFor(PeriodMs);
+        const double cpu = cpuSeconds() - c0;
+        const double wall = double(t.elapsed()) / 1000.0;
+        std::printf("| %-38s | %5.2f | %13.2f | %7.1f | %10d | %14d | %13llu |\n", name, cpu, 100.0 * cpu / wall,
+                    double(procKiB("VmRSS:")) / 1024.0, dataTicks, exchangeTicks,
+                    static_cast<unsigned long long>(passes() - p0));
+    };
+
+    plcOutputs(0);
+    runFor(500); // settle
+    scenario("connected, belts and lift standing");
+    // C1+, C2+, C3+ and D+: both boxes travel, fall off the end and come back, over and over.
+    plcOutputs(0x01 | 0x04 | 0x10 | 0x40);
+    runFor(300);
+    scenario("connected, every belt running forward");
+    w.MnuDesconectarClick();
+    scenario("disconnected, window open");
+
+    std::printf("RSS before the window: %.1f MiB; peak of the run: %.1f MiB; box 1 at %d,%d\n",
+                double(rssBefore) / 1024.0, double(procKiB("VmHWM:")) / 1024.0, w.Caja1->x(), w.Caja1->y());
+    return 0;
+}

@@ -47,6 +47,8 @@ private slots:
                                         << QStringLiteral("frm_semaforo") << QStringLiteral("Tfrm_semaforo");
         QTest::newRow("machining station") << QStringLiteral("Acc_Mecanizado") << int(drvSchneider) << false
                                            << QStringLiteral("frm_taladro") << QStringLiteral("Tfrm_taladro");
+        QTest::newRow("mixing station") << QStringLiteral("Acc_Mezclado") << int(drvS7_300) << false
+                                        << QStringLiteral("frm_mezclado") << QStringLiteral("Tfrm_mezclado");
     }
     // The graph window is there, hidden, before any window opens; the analog tank finds it.
     void graphWindowAtStartUp()

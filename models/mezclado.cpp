@@ -172,7 +172,7 @@ Tfrm_mezclado::Tfrm_mezclado(QWidget *owner, ImaxeES &io)
           QStringLiteral("Termometro"));
 
     static const QPoint valvulas[5] = {{27, 34}, {542, 34}, {182, 254}, {387, 254}, {362, 570}};
-    static const QPoint rotulos[5] = {{45, 12}, {560, 12}, {200, 232}, {405, 232}, {380, 548}};
+    static const QPoint rotulos[5] = {{88, 38}, {512, 38}, {200, 232}, {405, 232}, {380, 548}};
     for (int i = 0; i < 5; ++i) {
         V[i] = imaxeLista(m, QStringLiteral("V%1").arg(i + 1), listaValvulas(), QRect(valvulas[i], QSize(56, 44)));
         texto(m, definicion().lidas[i].texto, QRect(rotulos[i], QSize(30, 20)));

@@ -343,7 +343,7 @@
     <name>Tfrm_mezclado</name>
     <message>
         <source>Sistema de mezclado</source>
-        <translation>Sistema de mestura</translation>
+        <translation>Sistema de mesturado</translation>
     </message>
     <message>
         <source>V1</source>

@@ -75,8 +75,10 @@ private Q_SLOTS:
         Paso paso = enchendo;
         int lida = 0; // the temperature the program read when it stopped heating
         int ciclos = 0;
+        double maximo3 = 0; // the fullest tank 3 was
         for (; ciclos < 2000 && paso != feito; ++ciclos) {
             clock.advance(50);
+            maximo3 = std::max(maximo3, w.AlturaDeposito3->position());
             const QByteArray in = peer.get(QStringLiteral("PE"), IB, 1);
             const QByteArray ana = peer.get(QStringLiteral("PE"), IW, 6);
             QCOMPARE(in.size(), 1);
@@ -118,7 +120,11 @@ private Q_SLOTS:
             QVERIFY(peer.set(QStringLiteral("PA"), QW, QByteArray(heater, 2)));
         }
         QCOMPARE(int(paso), int(feito));
-        // Tanks 1 and 2 gave 60 and 40 into tank 3, heated to at least 30 degrees and emptied.
+        // Tank 3 gains 0.1 x k from each feeding tank while that tank loses 0.2 x k: from 60
+        // and 40, 19 ticks of both (38), the tick tank 2 empties in (1), 9 of tank 1 alone
+        // (9); the scan may leave a step more in tanks 1 and 2. Then it was heated to at least
+        // 30 degrees and emptied.
+        QVERIFY2(maximo3 >= 48 && maximo3 <= 52, qPrintable(QString::number(maximo3)));
         QCOMPARE(w.AlturaDeposito1->position(), 0.0);
         QCOMPARE(w.AlturaDeposito2->position(), 0.0);
         QCOMPARE(w.AlturaDeposito3->position(), 0.0);

@@ -8,6 +8,7 @@
 #include "models/depositoanaloxico.h"
 #include "models/dosifica.h"
 #include "models/grafica.h"
+#include "models/mezclado.h"
 #include "models/cintas.h"
 #include "models/semaforo.h"
 #include "models/taladro.h"
@@ -47,7 +48,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"), pic("semaforo"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_semaforo(owner, io); }},
         {"Acc_Mezclado", "frm_mezclado", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"), pic("mezclado"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Sistema de &mezclado"), pic("mezclado"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_mezclado(owner, io); }},
         {"Acc_Vagoneta", "frm_vagoneta", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Vagoneta"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Vagoneta"), pic("vagoneta"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_vagoneta(owner, io); }},

@@ -593,6 +593,58 @@ def mixing():
         s += path(f"M{10 + k * 18} 36 q9 -40 18 0", "none", "#c0602a", 4)
     s += line(0, 36, 10, 36, "#c0602a", 4) + line(118, 36, 128, 36, "#c0602a", 4)
     save("plants/mezcladora", "serpentin", 128, 40, s)
+    mixing_plant()
+
+
+def mixing_tank(x, y, w, h):
+    """An open tank whose level gauge shows through the white inside, with a scale at the left."""
+    s = path(f"M{x} {y} V{y + h - 10} Q{x} {y + h} {x + 10} {y + h} H{x + w - 10} Q{x + w} {y + h} {x + w} {y + h - 10} V{y}",
+             METAL_XL, OUT, 3)
+    s += r(x - 4, y - 4, w + 8, 6, METAL_L, OUT, 1.5)
+    s += r(x + 8, y + 8, w - 16, h - 14, WHITE, None)
+    for k in range(11):
+        yy = y + h - 8 - k * (h - 14) / 10
+        s += line(x, yy, x - (8 if k % 5 == 0 else 5), yy, OUT, 1.2, "butt")
+    return s
+
+
+def pipe_h(x1, x2, y):
+    return r(min(x1, x2), y, abs(x2 - x1), 10, METAL_L, OUT, 1.5)
+
+
+def pipe_v(x, y1, y2):
+    return r(x, min(y1, y2), 10, abs(y2 - y1), METAL_L, OUT, 1.5)
+
+
+def thermometer():
+    """Dial-less thermometer 20 x 44: a glass tube with its red column and bulb."""
+    s = r(6, 2, 8, 32, WHITE, OUT, 1.2, rx=4)
+    s += r(8.5, 14, 3, 22, RED, None)
+    s += c(10, 37, 6, RED, OUT, 1.2)
+    for k in range(5):
+        s += line(14, 6 + k * 6, 17, 6 + k * 6, OUT, 1, "butt")
+    return s
+
+
+def mixing_plant():
+    # 632 x 711, the mixing station's panel: tanks 1 and 2 around their gauges at (103, 111)
+    # and (463, 111) 60 x 121, tank 3 around (270, 373) 84 x 167; pipes through the valves
+    # V1 (27, 34), V2 (542, 34), V3 (182, 254), V4 (387, 254), V5 (362, 570), whose own
+    # pipe runs at y 27..37 of their 56 x 44 picture
+    s = pipe_h(0, 138, 61) + pipe_v(128, 61, 102)              # inlet of tank 1
+    s += pipe_h(488, 632, 61) + pipe_v(488, 61, 102)           # inlet of tank 2
+    s += pipe_v(128, 240, 291) + pipe_h(128, 305, 281) + pipe_v(295, 281, 356)   # tank 1 into tank 3
+    s += pipe_v(488, 240, 291) + pipe_h(319, 498, 281) + pipe_v(319, 281, 356)   # tank 2 into tank 3
+    s += pipe_v(307, 546, 607) + pipe_h(307, 632, 597)         # outlet of tank 3
+    s += mixing_tank(93, 101, 80, 141)
+    s += mixing_tank(453, 101, 80, 141)
+    s += mixing_tank(252, 356, 120, 192)
+    # the heater's supply from the coil to the power knob
+    s += line(372, 530, 392, 530, "#c0602a", 3) + line(372, 540, 392, 540, DARK, 3)
+    # the temperature probe from the thermometer into tank 3
+    s += line(372, 412, 398, 412, OUT, 2)
+    save("plants/mezcladora", "planta", 632, 711, s)
+    save("plants/mezcladora", "termometro", 20, 44, thermometer())
 
 
 def car(body):

@@ -431,6 +431,109 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_mezclado</name>
+    <message>
+        <source>Sistema de mezclado</source>
+        <translation>Sistema de mesturado</translation>
+    </message>
+    <message>
+        <source>V1</source>
+        <translation>V1</translation>
+    </message>
+    <message>
+        <source>V2</source>
+        <translation>V2</translation>
+    </message>
+    <message>
+        <source>V3</source>
+        <translation>V3</translation>
+    </message>
+    <message>
+        <source>V4</source>
+        <translation>V4</translation>
+    </message>
+    <message>
+        <source>V5</source>
+        <translation>V5</translation>
+    </message>
+    <message>
+        <source>B1</source>
+        <translation>B1</translation>
+    </message>
+    <message>
+        <source>B2</source>
+        <translation>B2</translation>
+    </message>
+    <message>
+        <source>FC1</source>
+        <translation>FC1</translation>
+    </message>
+    <message>
+        <source>B3</source>
+        <translation>B3</translation>
+    </message>
+    <message>
+        <source>B4</source>
+        <translation>B4</translation>
+    </message>
+    <message>
+        <source>B5</source>
+        <translation>B5</translation>
+    </message>
+    <message>
+        <source>B6</source>
+        <translation>B6</translation>
+    </message>
+    <message>
+        <source>B7</source>
+        <translation>B7</translation>
+    </message>
+    <message>
+        <source>Salidas</source>
+        <translation>Saídas</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Byte de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Entradas analóxicas   IW</translation>
+    </message>
+    <message>
+        <source>Salida analógica       QW</source>
+        <translation>Saída analóxica       QW</translation>
+    </message>
+    <message>
+        <source>SW1</source>
+        <translation>SW1</translation>
+    </message>
+    <message>
+        <source>SW2</source>
+        <translation>SW2</translation>
+    </message>
+    <message>
+        <source>SW3</source>
+        <translation>SW3</translation>
+    </message>
+    <message>
+        <source>SW4</source>
+        <translation>SW4</translation>
+    </message>
+    <message>
+        <source>SW5</source>
+        <translation>SW5</translation>
+    </message>
+    <message>
+        <source>Caudal </source>
+        <translation>Caudal </translation>
+    </message>
+    <message>
+        <source>ºC</source>
+        <translation>ºC</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_semaforo</name>
     <message>
         <source>Semáforo</source>

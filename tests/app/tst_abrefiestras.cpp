@@ -52,6 +52,8 @@ private slots:
                                            << QStringLiteral("frm_taladro") << QStringLiteral("Tfrm_taladro");
         QTest::newRow("dosing hoppers") << QStringLiteral("Acc_Dosificador") << int(drvVisualPLC) << false
                                         << QStringLiteral("frm_dosifica") << QStringLiteral("Tfrm_dosifica");
+        QTest::newRow("mixing station") << QStringLiteral("Acc_Mezclado") << int(drvS7_300) << false
+                                        << QStringLiteral("frm_mezclado") << QStringLiteral("Tfrm_mezclado");
     }
     // The graph window is there, hidden, before any window opens; the analog tank finds it.
     void graphWindowAtStartUp()

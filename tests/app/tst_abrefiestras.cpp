@@ -47,6 +47,8 @@ private slots:
                                         << QStringLiteral("frm_semaforo") << QStringLiteral("Tfrm_semaforo");
         QTest::newRow("machining station") << QStringLiteral("Acc_Mecanizado") << int(drvSchneider) << false
                                            << QStringLiteral("frm_taladro") << QStringLiteral("Tfrm_taladro");
+        QTest::newRow("pneumatics") << QStringLiteral("Acc_Neumatica") << int(drvCodesys) << false
+                                    << QStringLiteral("frm_neumatica") << QStringLiteral("Tfrm_neumatica");
     }
     // The graph window is there, hidden, before any window opens; the analog tank finds it.
     void graphWindowAtStartUp()

@@ -174,15 +174,16 @@ Tfrm_neumatica::Tfrm_neumatica(QWidget *owner, ImaxeES &io)
         for (auto a = puntos.begin(), b = a + 1; b != puntos.end(); ++a, ++b)
             cable(m, a->x(), a->y(), b->x(), b->y(), aire);
     };
-    // Rear port (extends) from the valve's left port, front port from its right one.
-    tubo({{65, 516}, {65, 470}, {24, 470}, {24, 175}});
-    tubo({{95, 516}, {95, 460}, {120, 460}, {120, 175}});
-    tubo({{235, 516}, {235, 460}, {311, 460}, {311, 419}});
-    tubo({{265, 516}, {265, 470}, {340, 470}, {340, 306}, {330, 306}});
-    tubo({{405, 516}, {405, 460}, {394, 460}, {394, 419}});
-    tubo({{435, 516}, {435, 470}, {423, 470}, {423, 306}, {413, 306}});
-    tubo({{605, 516}, {605, 470}, {637, 470}, {637, 175}});
-    tubo({{575, 516}, {575, 460}, {540, 460}, {540, 175}});
+    // The two working ports stand over the valve's active square: the rear port (extends)
+    // and the front one (retracts) of each barrel.
+    tubo({{79, 516}, {79, 470}, {24, 470}, {24, 175}});
+    tubo({{93, 516}, {93, 460}, {120, 460}, {120, 175}});
+    tubo({{249, 516}, {249, 460}, {311, 460}, {311, 419}});
+    tubo({{263, 516}, {263, 470}, {340, 470}, {340, 306}, {330, 306}});
+    tubo({{419, 516}, {419, 460}, {394, 460}, {394, 419}});
+    tubo({{433, 516}, {433, 470}, {425, 470}, {425, 306}, {413, 306}});
+    tubo({{603, 516}, {603, 470}, {637, 470}, {637, 175}});
+    tubo({{589, 516}, {589, 460}, {540, 460}, {540, 175}});
     for (int k = 1; k <= 4; ++k) {
         const int x0 = posValvulas[k].menos < posValvulas[k].mais ? posValvulas[k].menos : posValvulas[k].mais;
         etiqueta(m, QStringLiteral("RotV%1").arg(k), x0 + 56, 496, QStringLiteral("V%1").arg(k))

@@ -275,8 +275,6 @@ void Tfrm_neumatica::construeConfiguracion()
     }
 }
 
-void Tfrm_neumatica::retranslatePlanta() {}
-
 // ---------------------------------------------------------------- show and settings
 
 void Tfrm_neumatica::FormShow()

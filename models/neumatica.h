@@ -68,7 +68,6 @@ protected:
     void RegrasMaqueta() override;
     void EscribeImaxeConexion() override;
     void construeConfiguracion() override;
-    void retranslatePlanta() override;
 
 private:
     void RG_VClick(int k);

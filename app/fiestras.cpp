@@ -9,6 +9,7 @@
 #include "models/dosifica.h"
 #include "models/grafica.h"
 #include "models/mezclado.h"
+#include "models/neumatica.h"
 #include "models/cintas.h"
 #include "models/semaforo.h"
 #include "models/taladro.h"
@@ -43,7 +44,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Mecanizado"), pic("taladro"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_taladro(owner, io); }},
         {"Acc_Neumatica", "frm_neumatica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"), pic("neumatica"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Neumática"), pic("neumatica"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_neumatica(owner, io); }},
         {"Acc_Semaforo", "frm_semaforo", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Semáforo"), pic("semaforo"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_semaforo(owner, io); }},

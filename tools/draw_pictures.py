@@ -804,6 +804,14 @@ def pneumatic():
     s = r(0.5, 0.5, 36, 139, "#8e9a5b", OUT, 1.5, rx=3) + line(8, 10, 8, 130, "#a9b578", 2, "butt")
     save("plants/neumatica", "peza", 37, 140, s)
 
+    # the slotted aluminium plate the cylinders are mounted on, 664 x 450
+    s = r(0.5, 0.5, 663, 449, "#dde2e7", OUT, 1.2, rx=4)
+    for y in range(25, 450, 40):
+        s += r(8, y, 648, 5, "#c3cad1", None) + line(8, y + 5.5, 656, y + 5.5, "#f4f6f8", 1, "butt")
+    for x, y in ((12, 12), (652, 12), (12, 438), (652, 438)):
+        s += screw(x, y)
+    save("plants/neumatica", "placa", 664, 450, s)
+
     # 5/2 valve symbols, 102 x 27: 0 double solenoid, 1 solenoid and spring, 2 the same mirrored
     def box(x):
         s = r(x, 2, 30, 23, WHITE, OUT, 1.2)

@@ -534,6 +534,121 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_neumatica</name>
+    <message>
+        <source>Neumática</source>
+        <translation>Pneumatics</translation>
+    </message>
+    <message>
+        <source>A+</source>
+        <translation>A+</translation>
+    </message>
+    <message>
+        <source>A-</source>
+        <translation>A-</translation>
+    </message>
+    <message>
+        <source>B+</source>
+        <translation>B+</translation>
+    </message>
+    <message>
+        <source>B-</source>
+        <translation>B-</translation>
+    </message>
+    <message>
+        <source>C+</source>
+        <translation>C+</translation>
+    </message>
+    <message>
+        <source>C-</source>
+        <translation>C-</translation>
+    </message>
+    <message>
+        <source>D+</source>
+        <translation>D+</translation>
+    </message>
+    <message>
+        <source>D-</source>
+        <translation>D-</translation>
+    </message>
+    <message>
+        <source>L1</source>
+        <translation>L1</translation>
+    </message>
+    <message>
+        <source>L2</source>
+        <translation>L2</translation>
+    </message>
+    <message>
+        <source>L3</source>
+        <translation>L3</translation>
+    </message>
+    <message>
+        <source>L4</source>
+        <translation>L4</translation>
+    </message>
+    <message>
+        <source>Marcha</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Paso a paso</source>
+        <translation>Step by step</translation>
+    </message>
+    <message>
+        <source>Emergencia</source>
+        <translation>Emergency</translation>
+    </message>
+    <message>
+        <source>P I</source>
+        <translation>P I</translation>
+    </message>
+    <message>
+        <source>P II</source>
+        <translation>P II</translation>
+    </message>
+    <message>
+        <source>FcA-</source>
+        <translation>LsA-</translation>
+    </message>
+    <message>
+        <source>FcA+</source>
+        <translation>LsA+</translation>
+    </message>
+    <message>
+        <source>FcB-</source>
+        <translation>LsB-</translation>
+    </message>
+    <message>
+        <source>FcB+</source>
+        <translation>LsB+</translation>
+    </message>
+    <message>
+        <source>FcC-</source>
+        <translation>LsC-</translation>
+    </message>
+    <message>
+        <source>FcC+</source>
+        <translation>LsC+</translation>
+    </message>
+    <message>
+        <source>FcD-</source>
+        <translation>FcD-</translation>
+    </message>
+    <message>
+        <source>FcD+</source>
+        <translation>FcD+</translation>
+    </message>
+    <message>
+        <source>Entradas</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Saídas</source>
+        <translation>Outputs</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_semaforo</name>
     <message>
         <source>Semáforo</source>

@@ -54,6 +54,8 @@ private slots:
                                         << QStringLiteral("frm_dosifica") << QStringLiteral("Tfrm_dosifica");
         QTest::newRow("mixing station") << QStringLiteral("Acc_Mezclado") << int(drvS7_300) << false
                                         << QStringLiteral("frm_mezclado") << QStringLiteral("Tfrm_mezclado");
+        QTest::newRow("pneumatics") << QStringLiteral("Acc_Neumatica") << int(drvCodesys) << false
+                                    << QStringLiteral("frm_neumatica") << QStringLiteral("Tfrm_neumatica");
     }
     // The graph window is there, hidden, before any window opens; the analog tank finds it.
     void graphWindowAtStartUp()

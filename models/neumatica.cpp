@@ -215,7 +215,7 @@ Tfrm_neumatica::Tfrm_neumatica(QWidget *owner, ImaxeES &io)
     seta(p, QRect(84, 48, 39, 39), sPE);
     selector(p, QRect(150, 30, 140, 110), {sPI, sPII});
     Selector->setItemIndex(1);
-    for (const auto &[t, x, y] : {std::tuple{"PM", 28, 86}, {"PP", 28, 166}, {"PE", 96, 100}})
+    for (const auto &[t, x, y] : {std::tuple{"PM", 28, 86}, {"PP", 28, 166}, {QT_TRANSLATE_NOOP("Tfrm_neumatica", "PE"), 96, 100}})
         etiqueta(p, QStringLiteral("Rot%1").arg(QLatin1String(t)), x, y, QLatin1String(t));
     for (int k = 1; k <= 4; ++k) {
         LP[k] = new TAdvLed(p);
@@ -461,4 +461,13 @@ void Tfrm_neumatica::carreira(int k)
     else
         ponFc(sFcAm + 2 * (k - 1), 2 * k - 1, true);
     Timer[k]->setEnabled(false);
+}
+
+// The captions drawn on the plant name the same signals as the configuration does.
+void Tfrm_neumatica::retranslatePlanta()
+{
+    for (int n = 1; n <= 8; ++n)
+        control<QLabel>(QStringLiteral("RotL%1").arg(n))
+            ->setText(tr(definicionNeumatica().producidas[sFcAm + n - 2].texto));
+    control<QLabel>(QStringLiteral("RotPE"))->setText(tr("PE"));
 }

@@ -68,6 +68,7 @@ protected:
     void RegrasMaqueta() override;
     void EscribeImaxeConexion() override;
     void construeConfiguracion() override;
+    void retranslatePlanta() override;
 
 private:
     void RG_VClick(int k);

@@ -633,11 +633,11 @@
     </message>
     <message>
         <source>FcD-</source>
-        <translation>FcD-</translation>
+        <translation>LsD-</translation>
     </message>
     <message>
         <source>FcD+</source>
-        <translation>FcD+</translation>
+        <translation>LsD+</translation>
     </message>
     <message>
         <source>Entradas</source>
@@ -646,6 +646,10 @@
     <message>
         <source>Saídas</source>
         <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>PE</source>
+        <translation>ES</translation>
     </message>
 </context>
 <context>

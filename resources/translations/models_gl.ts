@@ -647,6 +647,10 @@
         <source>Saídas</source>
         <translation>Saídas</translation>
     </message>
+    <message>
+        <source>PE</source>
+        <translation>PE</translation>
+    </message>
 </context>
 <context>
     <name>Tfrm_semaforo</name>

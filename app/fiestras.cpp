@@ -13,6 +13,7 @@
 #include "panels/simulador.h"
 #include "panels/simulador300.h"
 #include "panels/simuladorlogo.h"
+#include "panels/simuladoromron.h"
 
 std::vector<FiestraMaqueta> fiestrasMaquetas()
 {
@@ -54,7 +55,7 @@ std::vector<FiestraPanel> fiestrasPaneis()
 {
     return {
         {"frm_simuladorcode", nullptr},    // 0 Codesys ControlWin
-        {"frm_simuladoromron", nullptr},   // 1 Omron
+        {"frm_simuladoromron", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladoromron(owner, io); }}, // 1 Omron
         {"frm_simuladorschneider", nullptr}, // 2 Schneider
         {"frm_simuladorm221", nullptr},    // 3 Schneider M221
         {"frm_simulador", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador(owner, io); }}, // 4 S7-1200/1500

@@ -14,6 +14,7 @@
 #include "panels/simulador300.h"
 #include "panels/simuladorlogo.h"
 #include "panels/simuladoromron.h"
+#include "panels/simuladorvplc.h"
 
 std::vector<FiestraMaqueta> fiestrasMaquetas()
 {
@@ -61,7 +62,7 @@ std::vector<FiestraPanel> fiestrasPaneis()
         {"frm_simulador", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador(owner, io); }}, // 4 S7-1200/1500
         {"frm_simulador300", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador300(owner, io); }}, // 5 S7-300
         {"frm_simuladorlogo", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorlogo(owner, io); }}, // 6 LOGO!
-        {"frm_simuladorvplc", nullptr},    // 7 VisualPLC
+        {"frm_simuladorvplc", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorvplc(owner, io); }}, // 7 VisualPLC
     };
 }
 

@@ -69,13 +69,17 @@ PanelSimuladoro::PanelSimuladoro(QWidget *owner, ImaxeES &io, EstadoPanel &estad
     SpinQW->setValue(80);
 }
 
-void PanelSimuladoro::colocaEntradas(int top, const char *const (&labels)[Entradas])
+const char *const PanelSimuladoro::EtiquetasEntradas[Entradas] = {
+    "Label1", "Label2",  "Label3",  "Label4",  "Label5",  "Label6",  "Label7",  "Label12", "Label11",
+    "Label8", "Label9",  "Label10", "Label13", "Label14", "Label33", "Label34", "Label35", "Label36"};
+
+void PanelSimuladoro::colocaEntradas(int top)
 {
     for (int k = 1; k <= Entradas; ++k) {
         const bool first = k <= 12;
         const int y = top + 31 * (first ? k - 1 : k - 13);
         Cmb(k)->setGeometry(first ? 78 : 226, y, 80, 24);
-        etiqueta(PanelConfiguracion, QLatin1String(labels[k - 1]), first ? 32 : 181, y + 4);
+        etiqueta(PanelConfiguracion, QLatin1String(EtiquetasEntradas[k - 1]), first ? 32 : 181, y + 4);
     }
 }
 

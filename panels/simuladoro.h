@@ -10,14 +10,16 @@ class PanelSimuladoro : public TrainerPanel {
 public:
     static constexpr int Entradas = 18;
     static constexpr int Saidas = 12;
+    // Address captions of the input combos, in the order of the inputs.
+    static const char *const EtiquetasEntradas[Entradas];
 
 protected:
     // `grupos`: inputs per input byte; `maqueta`: the place of PanelMaqueta.
     PanelSimuladoro(QWidget *owner, ImaxeES &io, EstadoPanel &estado, const QVector<int> &grupos, const QRect &maqueta);
 
     // The input combos in two columns (inputs 1-12 and 13-18) from `top`, 31 px apart, each
-    // with its address label (names in the order of the inputs) 4 px lower.
-    void colocaEntradas(int top, const char *const (&labels)[Entradas]);
+    // with its address label 4 px lower.
+    void colocaEntradas(int top);
 
     // Connect: four words read from each output area.
     void EscribeImaxeConexion() override;

@@ -18,10 +18,6 @@ using namespace familias;
 namespace {
 constexpr int InputLefts[18] = {32, 64, 97, 129, 161, 194, 226, 257, 288, 321, 353, 385, 417, 449, 480, 509, 539, 568};
 constexpr int InputTop = 31;
-// Address captions of the input combos, in the order of the inputs.
-const char *const AddressLabels[18] = {"Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",
-                                       "Label7",  "Label12", "Label11", "Label8",  "Label9",  "Label10",
-                                       "Label13", "Label14", "Label33", "Label34", "Label35", "Label36"};
 // The CPU picture's terminal rows in panel coordinates, 19 px apart.
 constexpr int TerminalX0 = 109, TerminalPitch = 19, TerminalTopY = 234, TerminalBottomY = 444;
 // Outputs 3, 6, 9 and 11 sit one row lower, as on the CPU's indicator window.
@@ -99,7 +95,7 @@ Tfrm_simuladoromron::Tfrm_simuladoromron(QWidget *owner, ImaxeES &io)
     // Configuration: the inputs' kinds; the spins are the shared half.
     Cmb_Todos->setGeometry(78, 56, 80, 24);
     BtnTodos->setGeometry(167, 55, 139, 26);
-    colocaEntradas(99, AddressLabels);
+    colocaEntradas(99);
 
     connect(SpinIB, &QSpinBox::valueChanged, this, &Tfrm_simuladoromron::SpinIBChange);
     connect(SpinIW, &QSpinBox::valueChanged, this, &Tfrm_simuladoromron::SpinIWChange);
@@ -130,7 +126,7 @@ void Tfrm_simuladoromron::ponBits(int ib)
     for (int k = 1; k <= 18; ++k) {
         const int canal = k <= 12 ? ib : ib + 1;
         const int bit = k <= 12 ? k - 1 : k - 13;
-        ponTexto(*this, QLatin1String(AddressLabels[k - 1]), QStringLiteral("%1.%2").arg(canal).arg(bit, 2, 10, QLatin1Char('0')));
+        ponTexto(*this, QLatin1String(EtiquetasEntradas[k - 1]), QStringLiteral("%1.%2").arg(canal).arg(bit, 2, 10, QLatin1Char('0')));
     }
 }
 

@@ -70,9 +70,6 @@ Tfrm_simuladorvplc::Tfrm_simuladorvplc(QWidget *owner, ImaxeES &io)
         cable(m, tx, TerminalBottomY, tx, y, WireOut);
         cable(m, tx, y, cx, y, WireOut);
         cable(m, cx, y, cx, LampTop, WireOut);
-        QLabel *q = etiqueta(m, QString(), left - 4, LampTop + 21, QString::number(j));
-        q->setFixedWidth(26);
-        q->setAlignment(Qt::AlignHCenter);
     }
 
     // Knobs at the right of the controller, voltmeters under it; all labels fixed.

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="es">
 <context>
+    <name>PanelSimuladoro</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Digital input word</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Digital output word</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Analog inputs   IW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   QW</source>
+        <translation>Analog outputs   QW</translation>
+    </message>
+    <message>
+        <source>Dir:</source>
+        <translation>Addr:</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_simulador</name>
     <message>
         <source>Byte %1</source>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="gl" sourcelanguage="es">
 <context>
+    <name>PanelSimuladoro</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Palabra de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Palabra de saídas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Entradas analóxicas   IW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   QW</source>
+        <translation>Saídas analóxicas   QW</translation>
+    </message>
+    <message>
+        <source>Dir:</source>
+        <translation>Dir.:</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_simulador</name>
     <message>
         <source>Byte %1</source>

@@ -35,6 +35,12 @@ private slots:
         QTest::newRow("trainer panel, LOGO!")
             << QStringLiteral("Acc_Simulador") << int(drvLogo) << true << QStringLiteral("frm_simuladorlogo")
             << QStringLiteral("Tfrm_simuladorlogo");
+        QTest::newRow("trainer panel, Omron")
+            << QStringLiteral("Acc_Simulador") << int(drvOmron) << true << QStringLiteral("frm_simuladoromron")
+            << QStringLiteral("Tfrm_simuladoromron");
+        QTest::newRow("trainer panel, VisualPLC")
+            << QStringLiteral("Acc_Simulador") << int(drvVisualPLC) << true << QStringLiteral("frm_simuladorvplc")
+            << QStringLiteral("Tfrm_simuladorvplc");
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");

@@ -7,6 +7,7 @@
 #include "models/embotella.h"
 #include "models/depositoanaloxico.h"
 #include "models/dosifica.h"
+#include "models/depositosimple.h"
 #include "models/grafica.h"
 #include "models/mezclado.h"
 #include "models/neumatica.h"
@@ -35,7 +36,8 @@ std::vector<FiestraMaqueta> fiestrasMaquetas()
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "&Depósito analógico"), pic("depositoanaloxico"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_depositoanaloxico(owner, io); }},
         {"Acc_DepositoSimple", "frm_depositosimple", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"),
-         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"), pic("depositosimple"), nullptr},
+         QT_TRANSLATE_NOOP("Tfrm_prinicipal", "De&pósito simple"), pic("depositosimple"),
+         [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_depositosimple(owner, io); }},
         {"Acc_Dosificador", "frm_dosifica", QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificad&or"),
          QT_TRANSLATE_NOOP("Tfrm_prinicipal", "Dosificador"), pic("dosifica"),
          [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_dosifica(owner, io); }},

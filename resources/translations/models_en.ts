@@ -218,6 +218,73 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_depositosimple</name>
+    <message>
+        <source>Depósito simple</source>
+        <translation>Simple tank</translation>
+    </message>
+    <message>
+        <source>Bomba de agua</source>
+        <translation>Water pump</translation>
+    </message>
+    <message>
+        <source>Marcha</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Térmico motor</source>
+        <translation>Motor overload</translation>
+    </message>
+    <message>
+        <source>Relé térmico</source>
+        <translation>Thermal relay</translation>
+    </message>
+    <message>
+        <source>Nivel bajo</source>
+        <translation>Low level</translation>
+    </message>
+    <message>
+        <source>Nivel alto</source>
+        <translation>High level</translation>
+    </message>
+    <message>
+        <source>Conmutador posición I</source>
+        <translation>Selector position I</translation>
+    </message>
+    <message>
+        <source>Conmutador posición II</source>
+        <translation>Selector position II</translation>
+    </message>
+    <message>
+        <source>Salidas</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Digital input byte</translation>
+    </message>
+    <message>
+        <source>Sección depósito</source>
+        <translation>Tank cross-section</translation>
+    </message>
+    <message>
+        <source>Caudal de entrada</source>
+        <translation>Inlet flow</translation>
+    </message>
+    <message>
+        <source>Bomba</source>
+        <translation>Pump</translation>
+    </message>
+    <message>
+        <source>Disparo térmico</source>
+        <translation>Overload tripped</translation>
+    </message>
+    <message>
+        <source>Modo</source>
+        <translation>Mode</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_dosifica</name>
     <message>
         <source>Dosificadores</source>

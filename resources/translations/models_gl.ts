@@ -218,6 +218,73 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_depositosimple</name>
+    <message>
+        <source>Depósito simple</source>
+        <translation>Depósito simple</translation>
+    </message>
+    <message>
+        <source>Bomba de agua</source>
+        <translation>Bomba de auga</translation>
+    </message>
+    <message>
+        <source>Marcha</source>
+        <translation>Marcha</translation>
+    </message>
+    <message>
+        <source>Térmico motor</source>
+        <translation>Térmico do motor</translation>
+    </message>
+    <message>
+        <source>Relé térmico</source>
+        <translation>Relé térmico</translation>
+    </message>
+    <message>
+        <source>Nivel bajo</source>
+        <translation>Nivel baixo</translation>
+    </message>
+    <message>
+        <source>Nivel alto</source>
+        <translation>Nivel alto</translation>
+    </message>
+    <message>
+        <source>Conmutador posición I</source>
+        <translation>Conmutador posición I</translation>
+    </message>
+    <message>
+        <source>Conmutador posición II</source>
+        <translation>Conmutador posición II</translation>
+    </message>
+    <message>
+        <source>Salidas</source>
+        <translation>Saídas</translation>
+    </message>
+    <message>
+        <source>Byte de entradas digitales</source>
+        <translation>Byte de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Sección depósito</source>
+        <translation>Sección do depósito</translation>
+    </message>
+    <message>
+        <source>Caudal de entrada</source>
+        <translation>Caudal de entrada</translation>
+    </message>
+    <message>
+        <source>Bomba</source>
+        <translation>Bomba</translation>
+    </message>
+    <message>
+        <source>Disparo térmico</source>
+        <translation>Disparo térmico</translation>
+    </message>
+    <message>
+        <source>Modo</source>
+        <translation>Modo</translation>
+    </message>
+</context>
+<context>
     <name>Tfrm_dosifica</name>
     <message>
         <source>Dosificadores</source>

@@ -50,6 +50,8 @@ private slots:
                                         << QStringLiteral("frm_embotella") << QStringLiteral("Tfrm_embotella");
         QTest::newRow("analog tank") << QStringLiteral("Acc_DepositoAna") << int(drvLogo) << false
                                      << QStringLiteral("frm_depositoanaloxico") << QStringLiteral("Tfrm_depositoanaloxico");
+        QTest::newRow("simple tank") << QStringLiteral("Acc_DepositoSimple") << int(drvOmron) << false
+                                     << QStringLiteral("frm_depositosimple") << QStringLiteral("Tfrm_depositosimple");
         QTest::newRow("conveyors") << QStringLiteral("Acc_Cintas") << int(drvS7_1200) << false
                                    << QStringLiteral("frm_cintas") << QStringLiteral("Tfrm_cintas");
         QTest::newRow("traffic lights") << QStringLiteral("Acc_Semaforo") << int(drvOmron) << false

@@ -7,6 +7,7 @@
 
 #include "../peers/modbus_server/modbuspeer.h"
 #include "link/enlace.h"
+#include "link/fins.h"
 #include "link/exchangetimer.h"
 #include "link/ficheiroini.h"
 #include "link/imaxees.h"
@@ -129,5 +130,17 @@ struct PLCModbus {
         return io.PLCConectado;
     }
 };
+
+// The connection dialog's Omron steps through the real link: the probe to io.IPPLC at
+// `port`, its reply with the probe's service id, and the link marked as standing.
+inline bool conectaOmron(EnlacePLC &link, ImaxeES &io, int port)
+{
+    io.PortoPLC = port;
+    if (!link.enviaSondaOmron(io.IPPLC, port))
+        return false;
+    const QByteArray r = link.recibeOmron(3000);
+    io.PLCConectado = r.size() > 9 && uint8_t(r[9]) == Fins::SidSonda;
+    return io.PLCConectado;
+}
 
 } // namespace modelstest

@@ -13,6 +13,7 @@
 #include "panels/simulador.h"
 #include "panels/simulador300.h"
 #include "panels/simuladorlogo.h"
+#include "panels/simuladorschneider.h"
 
 std::vector<FiestraMaqueta> fiestrasMaquetas()
 {
@@ -55,7 +56,7 @@ std::vector<FiestraPanel> fiestrasPaneis()
     return {
         {"frm_simuladorcode", nullptr},    // 0 Codesys ControlWin
         {"frm_simuladoromron", nullptr},   // 1 Omron
-        {"frm_simuladorschneider", nullptr}, // 2 Schneider
+        {"frm_simuladorschneider", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorschneider(owner, io); }}, // 2 Schneider
         {"frm_simuladorm221", nullptr},    // 3 Schneider M221
         {"frm_simulador", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador(owner, io); }}, // 4 S7-1200/1500
         {"frm_simulador300", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador300(owner, io); }}, // 5 S7-300

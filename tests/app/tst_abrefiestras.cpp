@@ -32,6 +32,9 @@ private slots:
         QTest::newRow("trainer panel, LOGO!")
             << QStringLiteral("Acc_Simulador") << int(drvLogo) << true << QStringLiteral("frm_simuladorlogo")
             << QStringLiteral("Tfrm_simuladorlogo");
+        QTest::newRow("trainer panel, Schneider")
+            << QStringLiteral("Acc_Simulador") << int(drvSchneider) << true << QStringLiteral("frm_simuladorschneider")
+            << QStringLiteral("Tfrm_simuladorschneider");
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");

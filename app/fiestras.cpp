@@ -13,6 +13,7 @@
 #include "panels/simulador.h"
 #include "panels/simulador300.h"
 #include "panels/simuladorlogo.h"
+#include "panels/simuladorm221.h"
 #include "panels/simuladorschneider.h"
 
 std::vector<FiestraMaqueta> fiestrasMaquetas()
@@ -57,7 +58,7 @@ std::vector<FiestraPanel> fiestrasPaneis()
         {"frm_simuladorcode", nullptr},    // 0 Codesys ControlWin
         {"frm_simuladoromron", nullptr},   // 1 Omron
         {"frm_simuladorschneider", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorschneider(owner, io); }}, // 2 Schneider
-        {"frm_simuladorm221", nullptr},    // 3 Schneider M221
+        {"frm_simuladorm221", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorm221(owner, io); }}, // 3 Schneider M221
         {"frm_simulador", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador(owner, io); }}, // 4 S7-1200/1500
         {"frm_simulador300", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador300(owner, io); }}, // 5 S7-300
         {"frm_simuladorlogo", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorlogo(owner, io); }}, // 6 LOGO!

@@ -21,6 +21,8 @@
 #include "panels/simuladorlogo.h"
 #include "panels/simuladoromron.h"
 #include "panels/simuladorvplc.h"
+#include "panels/simuladorm221.h"
+#include "panels/simuladorschneider.h"
 
 std::vector<FiestraMaqueta> fiestrasMaquetas()
 {
@@ -67,8 +69,8 @@ std::vector<FiestraPanel> fiestrasPaneis()
     return {
         {"frm_simuladorcode", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorcode(owner, io); }}, // 0 Codesys ControlWin
         {"frm_simuladoromron", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladoromron(owner, io); }}, // 1 Omron
-        {"frm_simuladorschneider", nullptr}, // 2 Schneider
-        {"frm_simuladorm221", nullptr},    // 3 Schneider M221
+        {"frm_simuladorschneider", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorschneider(owner, io); }}, // 2 Schneider
+        {"frm_simuladorm221", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorm221(owner, io); }}, // 3 Schneider M221
         {"frm_simulador", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador(owner, io); }}, // 4 S7-1200/1500
         {"frm_simulador300", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simulador300(owner, io); }}, // 5 S7-300
         {"frm_simuladorlogo", [](QWidget *owner, ImaxeES &io) -> QDialog * { return new Tfrm_simuladorlogo(owner, io); }}, // 6 LOGO!

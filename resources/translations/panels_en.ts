@@ -129,6 +129,88 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simuladorm221</name>
+    <message>
+        <source>Entradas digitales</source>
+        <translation>Digital inputs</translation>
+    </message>
+    <message>
+        <source>Salidas digitales</source>
+        <translation>Digital outputs</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Analog inputs   IW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   QW</source>
+        <translation>Analog outputs   QW</translation>
+    </message>
+    <message>
+        <source>Dir:</source>
+        <translation>Addr:</translation>
+    </message>
+    <message>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>AQ0 - Voltios</source>
+        <translation>AQ0 - Volts</translation>
+    </message>
+    <message>
+        <source>AQ1 - Voltios</source>
+        <translation>AQ1 - Volts</translation>
+    </message>
+</context>
+<context>
+    <name>Tfrm_simuladorschneider</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Digital input word</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Digital output word</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Analog inputs   IW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   QW</source>
+        <translation>Analog outputs   QW</translation>
+    </message>
+    <message>
+        <source>Dir:</source>
+        <translation>Addr:</translation>
+    </message>
+    <message>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>AQ0 - Voltios</source>
+        <translation>AQ0 - Volts</translation>
+    </message>
+    <message>
+        <source>AQ1 - Voltios</source>
+        <translation>AQ1 - Volts</translation>
+    </message>
+</context>
+<context>
     <name>TrainerPanel</name>
     <message>
         <source>Simulador</source>

@@ -129,6 +129,88 @@
     </message>
 </context>
 <context>
+    <name>Tfrm_simuladorm221</name>
+    <message>
+        <source>Entradas digitales</source>
+        <translation>Entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Salidas digitales</source>
+        <translation>Saídas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Entradas analóxicas   IW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   QW</source>
+        <translation>Saídas analóxicas   QW</translation>
+    </message>
+    <message>
+        <source>Dir:</source>
+        <translation>Dir:</translation>
+    </message>
+    <message>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>AQ0 - Voltios</source>
+        <translation>AQ0 - Voltios</translation>
+    </message>
+    <message>
+        <source>AQ1 - Voltios</source>
+        <translation>AQ1 - Voltios</translation>
+    </message>
+</context>
+<context>
+    <name>Tfrm_simuladorschneider</name>
+    <message>
+        <source>Palabra de entradas digitales</source>
+        <translation>Palabra de entradas dixitais</translation>
+    </message>
+    <message>
+        <source>Palabra de salidas digitales</source>
+        <translation>Palabra de saídas dixitais</translation>
+    </message>
+    <message>
+        <source>Entradas analógicas   IW</source>
+        <translation>Entradas analóxicas   IW</translation>
+    </message>
+    <message>
+        <source>Salidas analógicas   QW</source>
+        <translation>Saídas analóxicas   QW</translation>
+    </message>
+    <message>
+        <source>Dir:</source>
+        <translation>Dir:</translation>
+    </message>
+    <message>
+        <source>L:</source>
+        <translation>L:</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>AQ0 - Voltios</source>
+        <translation>AQ0 - Voltios</translation>
+    </message>
+    <message>
+        <source>AQ1 - Voltios</source>
+        <translation>AQ1 - Voltios</translation>
+    </message>
+</context>
+<context>
     <name>TrainerPanel</name>
     <message>
         <source>Simulador</source>

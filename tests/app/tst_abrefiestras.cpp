@@ -41,6 +41,12 @@ private slots:
         QTest::newRow("trainer panel, VisualPLC")
             << QStringLiteral("Acc_Simulador") << int(drvVisualPLC) << true << QStringLiteral("frm_simuladorvplc")
             << QStringLiteral("Tfrm_simuladorvplc");
+        QTest::newRow("trainer panel, Schneider")
+            << QStringLiteral("Acc_Simulador") << int(drvSchneider) << true << QStringLiteral("frm_simuladorschneider")
+            << QStringLiteral("Tfrm_simuladorschneider");
+        QTest::newRow("trainer panel, Schneider M221")
+            << QStringLiteral("Acc_Simulador") << int(drvSchneiderM221) << true << QStringLiteral("frm_simuladorm221")
+            << QStringLiteral("Tfrm_simuladorm221");
         // A plant window opens without a link: it refuses the connect itself.
         QTest::newRow("cart") << QStringLiteral("Acc_Vagoneta") << int(drvCodesys) << false
                               << QStringLiteral("frm_vagoneta") << QStringLiteral("Tfrm_vagoneta");

@@ -1,6 +1,9 @@
 #include "clientetcp.h"
 
+#include "cancelacion.h"
 #include "enderezoip.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -71,19 +74,25 @@ int msRestantes(Reloxo::time_point limite)
 }
 
 // Waits at most ms for the events asked for; the events that came, 0 on time-out, -1 on
-// a poll error.
+// a poll error or when the thread's cancellation token was requested (then the wait goes
+// in slices, so that the request is seen soon).
 int espera(int fd, short eventos, int ms)
 {
+    const Cancelacion *c = Cancelacion::actual();
+    const auto limite = Reloxo::now() + std::chrono::milliseconds(ms);
     pollfd p{};
     p.fd = fd;
     p.events = eventos;
     for (;;) {
-        const int r = pollSocket(&p, ms);
+        if (c && c->pedida())
+            return -1;
+        const int resto = msRestantes(limite);
+        const int r = pollSocket(&p, c ? std::min(resto, Cancelacion::FatiaMs) : resto);
         if (r > 0)
             return p.revents;
-        if (r == 0)
+        if (r == 0 && (!c || msRestantes(limite) <= 0))
             return 0;
-        if (ultimoErro() != EINTR)
+        if (r < 0 && ultimoErro() != EINTR)
             return -1;
     }
 }

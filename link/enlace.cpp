@@ -177,6 +177,38 @@ int EnlacePLC::conectaS7()
 
 bool EnlacePLC::visualPLCInstalado() { return !vpu_.VpuNomeValor().isEmpty(); }
 
+void EnlacePLC::enSegundoPlano(std::function<void()> paso, std::function<void()> despois)
+{
+    auto c = std::make_shared<Cancelacion>();
+    intento_ = c;
+    traballador_.envia([this, c, paso = std::move(paso), despois = std::move(despois)] {
+        {
+            const Cancelacion::Ambito ambito(*c);
+            paso();
+        }
+        QMetaObject::invokeMethod(
+            &receptor_,
+            [this, c, despois] {
+                if (c->pedida())
+                    return; // cancelled: its result goes nowhere
+                if (intento_ == c)
+                    intento_.reset();
+                despois();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void EnlacePLC::cancelaIntento()
+{
+    if (!intento_)
+        return;
+    intento_->pide();
+    intento_.reset();
+    // After the step has given up: what the attempt opened goes, the standing link stays.
+    traballador_.envia([this] { liberaNovoS7(); });
+}
+
 void EnlacePLC::pechaSocketS7Agora() { closeSocket(io_.SocketS7.rfd); }
 
 void EnlacePLC::pechaSocketS7()

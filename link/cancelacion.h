@@ -12,6 +12,8 @@ public:
     static constexpr int FatiaMs = 10;
 
     void pide() { pedida_.store(true); }
+    // Withdraws the request: later waits go on as usual.
+    void retira() { pedida_.store(false); }
     bool pedida() const { return pedida_.load(); }
 
     // The token the waits of the calling thread look at (none: they wait their whole time).

@@ -45,6 +45,9 @@ EnlacePLC::EnlacePLC(ImaxeES &io, VarVpuD &vpu) : io_(io), vpu_(vpu) {}
 
 EnlacePLC::~EnlacePLC()
 {
+    peche_.pide();
+    if (intento_)
+        intento_->pide();
     traballador_.para();
     liberaNovoS7();
     liberaS7();
@@ -213,7 +216,9 @@ void EnlacePLC::pechaSocketS7Agora() { closeSocket(io_.SocketS7.rfd); }
 
 void EnlacePLC::pechaSocketS7()
 {
+    peche_.pide(); // the exchange in progress stops waiting
     traballador_.executa([this] { pechaSocketS7Agora(); });
+    peche_.retira();
 }
 
 void EnlacePLC::falloDuradeiro(bool &avisado, const QString &text)
@@ -257,7 +262,10 @@ void EnlacePLC::TiempoLecturaEscrituraTimer()
     x->io = io_;
     enCurso_ = x;
     traballador_.envia([this, x] {
-        intercambia(*x);
+        {
+            const Cancelacion::Ambito ambito(peche_);
+            intercambia(*x);
+        }
         QMetaObject::invokeMethod(&receptor_, [this, x] { aplica(x); }, Qt::QueuedConnection);
     });
 }

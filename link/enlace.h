@@ -76,7 +76,8 @@ public:
     int ticksSaltados() const { return saltados_; }
     int intercambiosAplicados() const { return aplicados_; }
 
-    // Closes the S7 socket (the launcher's close).
+    // Closes the S7 socket (the launcher's close). An exchange still waiting for a silent PLC
+    // gives up at once instead of waiting out its time-out.
     void pechaSocketS7();
 
     // Lasting faults (an Omron send error, a link that answers nothing) are reported once
@@ -123,6 +124,7 @@ private:
 
     std::shared_ptr<Intercambio> enCurso_;
     std::shared_ptr<Cancelacion> intento_; // the dialog's step in progress (interface thread)
+    Cancelacion peche_;                    // the close: the exchanges' waits end
     QObject receptor_; // the interface thread's end of the worker's results
     Traballador traballador_; // last: it ends before anything its tasks use
 };

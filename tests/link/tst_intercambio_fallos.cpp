@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <chrono>
+#include <limits>
 
 #include "exchangetimer.h"
 #include "ficheiroini.h"
@@ -277,6 +278,28 @@ private Q_SLOTS:
         QCOMPARE(b.io.SocketS7.rfd, socket);
         for (int semente = 2; semente < 4; ++semente)
             QVERIFY(b.intercambia(semente, kTicksParaRetomar) > 0);
+    }
+
+    // The launcher's close while an S7 exchange waits for a PLC that stopped answering: the
+    // wait gives up at once. The interface's time-out is made longer than any run of the
+    // suite, so the close can only return because it ended the wait; the link can then be
+    // connected again and exchanges.
+    void closeDoesNotWaitForASilentPlc()
+    {
+        Banco b(drvS7_1200);
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+        daveSetTimeout(b.io.InterfaceS7, std::numeric_limits<int>::max());
+        QVERIFY(b.planta->cala());
+        b.link->TiempoLecturaEscrituraTimer();
+        QVERIFY(b.link->emCurso());
+        b.link->pechaSocketS7();
+        b.link->agardaIntercambio();
+        QVERIFY(!b.link->emCurso());
+        QVERIFY(b.planta->fala());
+        QVERIFY(b.planta->conecta(*b.link, b.io));
+        QVERIFY(b.intercambia(2, kTicksParaRetomar) > 0);
     }
 
     // A Modbus PLC that refuses connections, for the families that reconnect by themselves:

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <memory>
 
 #include "ficheiroini.h"
 #include "mensaxes.h"
@@ -302,6 +303,7 @@ void Tfrm_configuracion::ponEstado(const QString &text)
 {
     Lbl_Conexion->setText(text);
     Lbl_Conexion->show();
+    Lbl_Conexion->repaint(); // drawn now, before the next step of the attempt comes back
 }
 
 void Tfrm_configuracion::ponCursorEspera()
@@ -320,8 +322,12 @@ void Tfrm_configuracion::restauraCursor()
     }
 }
 
+Tfrm_configuracion::~Tfrm_configuracion() { link_.cancelaIntento(); }
+
 void Tfrm_configuracion::Btn_AceptarClick()
 {
+    if (link_.intentoPendente())
+        return; // one attempt at a time: the one under way goes on
     const int family = RG_Fabricante->currentIndex();
     if (family == drvVisualPLC) {
         ponEstado(QStringLiteral("Conectando con VisualPLC..."));
@@ -346,42 +352,55 @@ void Tfrm_configuracion::Btn_AceptarClick()
     const QString host = enderezo();
     ponEstado(tr("Conectando con ") + host + QStringLiteral(" ..."));
     ponCursorEspera();
-    QCoreApplication::processEvents();
 
+    // Each step runs where the link waits and comes back here: the dialog stays responsive,
+    // each status is drawn as it is set, and "&Cancelar" or Escape ends a pending step.
+    ConectorPLC *link = &link_; // captured as is: the steps never reach for the dialog
     switch (family) {
     case drvCodesys:
     case drvSchneider:
-    case drvSchneiderM221:
+    case drvSchneiderM221: {
         // Both clients connect afresh beside the standing ones.
-        Conectado(link_.conectaModbus(host, port));
+        auto ok = std::make_shared<bool>(false);
+        link->enSegundoPlano([link, ok, host, port] { *ok = link->conectaModbus(host, port); },
+                            [this, ok] { Conectado(*ok); });
         break;
-    case drvOmron:
-        if (!CompruebaOmron(host, port)) {
-            Conectado(false);
-            break;
-        }
-        Timer1->start();
+    }
+    case drvOmron: {
+        auto ok = std::make_shared<bool>(false);
+        link->enSegundoPlano([link, ok, host, port] { *ok = link->enviaSondaOmron(host, port); },
+                            [this, ok] { *ok ? Timer1->start() : Conectado(false); });
         break;
+    }
     case drvS7_1200:
     case drvS7_300:
     case drvLogo: {
         // The link keeps the new socket beside the standing one and stores it in the image
         // only once the connect has succeeded.
-        const int fd = link_.abreSocketS7(port, host);
-        if (fd <= 0) {
-            Conectado(false);
-            break;
-        }
-        ponEstado(tr("Conexión O.K. creando interface..."));
-        link_.creaInterfaceS7(family);
-        ponEstado(tr("Inicialización do adaptador O.K. creando conexión..."));
-        link_.creaConexionS7(family);
-        if (link_.conectaS7() == 0) {
-            Conectado(true);
-        } else {
-            ponEstado(tr("Problemas en la conexión..."));
-            restauraCursor();
-        }
+        auto r = std::make_shared<int>(0);
+        link->enSegundoPlano([link, r, host, port] { *r = link->abreSocketS7(port, host); }, [this, link, r, family] {
+            if (*r <= 0) {
+                Conectado(false);
+                return;
+            }
+            ponEstado(tr("Conexión O.K. creando interface..."));
+            link->enSegundoPlano([link, family] { link->creaInterfaceS7(family); }, [this, link, r, family] {
+                ponEstado(tr("Inicialización do adaptador O.K. creando conexión..."));
+                link->enSegundoPlano(
+                    [link, r, family] {
+                        link->creaConexionS7(family);
+                        *r = link->conectaS7();
+                    },
+                    [this, r] {
+                        if (*r == 0) {
+                            Conectado(true);
+                            return;
+                        }
+                        ponEstado(tr("Problemas en la conexión..."));
+                        restauraCursor();
+                    });
+            });
+        });
         break;
     }
     default:
@@ -395,18 +414,21 @@ bool Tfrm_configuracion::CompruebaOmron(const QString &host, int port) { return 
 void Tfrm_configuracion::Timer1Timer()
 {
     Timer1->stop();
-    const QByteArray reply = link_.recibeOmron(esperaOmronMs);
-    if (reply.isEmpty()) {
-        Conectado(false);
-        return;
-    }
-    if (reply.size() > 9 && uint8_t(reply[9]) == 0xff) {
-        Conectado(true);
-        return;
-    }
-    // Another datagram: not the probe's answer. The dialog stays as it is; the normal
-    // cursor returns so that the user can try again or cancel.
-    restauraCursor();
+    auto reply = std::make_shared<QByteArray>();
+    ConectorPLC *link = &link_; // captured as is: the steps never reach for the dialog
+    link->enSegundoPlano([link, reply, espera = esperaOmronMs] { *reply = link->recibeOmron(espera); }, [this, reply] {
+        if (reply->isEmpty()) {
+            Conectado(false);
+            return;
+        }
+        if (reply->size() > 9 && uint8_t(reply->at(9)) == 0xff) {
+            Conectado(true);
+            return;
+        }
+        // Another datagram: not the probe's answer. The dialog stays as it is; the normal
+        // cursor returns so that the user can try again or cancel.
+        restauraCursor();
+    });
 }
 
 void Tfrm_configuracion::Conectado(bool ok)
@@ -448,6 +470,7 @@ void Tfrm_configuracion::Btn_CancelarClick() { reject(); }
 
 void Tfrm_configuracion::done(int r)
 {
+    link_.cancelaIntento();
     Timer1->stop();
     restauraCursor();
     QDialog::done(r);

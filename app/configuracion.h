@@ -18,6 +18,8 @@ class Tfrm_configuracion : public QDialog {
     Q_OBJECT
 public:
     Tfrm_configuracion(QWidget *owner, ImaxeES &io, ConectorPLC &link, std::function<void()> leeIni);
+    // A pending step of the attempt ends with the dialog.
+    ~Tfrm_configuracion() override;
 
     // The Omron probe's timer (2000 ms) and reply wait (3000 ms); tests shorten them.
     QTimer *Timer1 = nullptr;
@@ -42,8 +44,8 @@ protected:
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-    // However the dialog closes (its buttons, Escape, a success), a pending Omron probe
-    // ends with it and the normal cursor returns.
+    // However the dialog closes (its buttons, Escape, a success), a pending step of the
+    // attempt and a pending Omron probe end with it and the normal cursor returns.
     void done(int r) override;
 
 private:

@@ -1,6 +1,9 @@
 #include "clientetcp.h"
 
+#include "cancelacion.h"
 #include "enderezoip.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -71,19 +74,25 @@ int msRestantes(Reloxo::time_point limite)
 }
 
 // Waits at most ms for the events asked for; the events that came, 0 on time-out, -1 on
-// a poll error.
+// a poll error or when the thread's cancellation token was requested (then the wait goes
+// in slices, so that the request is seen soon).
 int espera(int fd, short eventos, int ms)
 {
+    const Cancelacion *c = Cancelacion::actual();
+    const auto limite = Reloxo::now() + std::chrono::milliseconds(ms);
     pollfd p{};
     p.fd = fd;
     p.events = eventos;
     for (;;) {
-        const int r = pollSocket(&p, ms);
+        if (c && c->pedida())
+            return -1;
+        const int resto = msRestantes(limite);
+        const int r = pollSocket(&p, c ? std::min(resto, Cancelacion::FatiaMs) : resto);
         if (r > 0)
             return p.revents;
-        if (r == 0)
+        if (r == 0 && (!c || msRestantes(limite) <= 0))
             return 0;
-        if (ultimoErro() != EINTR)
+        if (r < 0 && ultimoErro() != EINTR)
             return -1;
     }
 }
@@ -101,13 +110,16 @@ void ClienteTCP::pecha()
 
 void ClienteTCP::desconecta() { pecha(); }
 
+std::chrono::steady_clock::time_point ClienteTCP::agora() const { return fonteTempo_ ? fonteTempo_() : Reloxo::now(); }
+
 void ClienteTCP::troca(ClienteTCP &outro) noexcept
 {
     std::swap(host_, outro.host_);
     std::swap(porto_, outro.porto_);
     std::swap(fd_, outro.fd_);
     std::swap(estado_, outro.estado_);
-    std::swap(inicioIntento_, outro.inicioIntento_);
+    std::swap(fallouConexion_, outro.fallouConexion_);
+    // The start of the last connect stays with the clock it was read from.
     std::swap(recibidos_, outro.recibidos_);
 }
 
@@ -142,13 +154,16 @@ bool ClienteTCP::iniciaConexion()
     int un = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&un), sizeof un);
     fd_ = fd;
-    inicioIntento_ = Reloxo::now();
+    inicioIntento_ = agora();
+    ++intentos_;
     if (::connect(fd, reinterpret_cast<const sockaddr *>(&sa), sizeof sa) == 0) {
         estado_ = Estado::Conectado;
+        fallouConexion_ = false;
         return true;
     }
     if (!enCurso(ultimoErro())) {
         pecha();
+        fallouConexion_ = true;
         return false;
     }
     estado_ = Estado::Conectando;
@@ -172,9 +187,11 @@ bool ClienteTCP::rematarConexion(int esperaMs)
 #endif
     if (ev < 0 || ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&erro), &len) != 0 || erro != 0) {
         pecha();
+        fallouConexion_ = true;
         return false;
     }
     estado_ = Estado::Conectado;
+    fallouConexion_ = false;
     return true;
 }
 
@@ -194,11 +211,16 @@ bool ClienteTCP::reconecta()
 {
     if (estado_ == Estado::Conectado)
         return true;
-    if (estado_ == Estado::Conectando
-        && Reloxo::now() - inicioIntento_ > std::chrono::milliseconds(LimiteIntentoMs))
+    const auto tempo = agora();
+    if (estado_ == Estado::Conectando && tempo - inicioIntento_ > std::chrono::milliseconds(LimiteIntentoMs))
         pecha();
-    if (estado_ == Estado::Desconectado && !iniciaConexion())
-        return false;
+    if (estado_ == Estado::Desconectado) {
+        // A PLC that refuses is asked again a few times a second, not at every tick.
+        if (fallouConexion_ && tempo - inicioIntento_ < std::chrono::milliseconds(EspacioReintentoMs))
+            return false;
+        if (!iniciaConexion())
+            return false;
+    }
     return rematarConexion(EsperaReconexionMs);
 }
 

@@ -10,7 +10,8 @@
 //    the time given;
 //  - reconecta(): the exchange's reconnect, which never waits more than a few milliseconds
 //    per call: a connect that is still in progress is kept and taken up again at the next
-//    call (the next tick), so a peer that is gone costs each tick only that short wait;
+//    call (the next tick), so a peer that is gone costs each tick only that short wait; a
+//    connect that failed is started again only EspacioReintentoMs after the last one began;
 //  - escribe(): sends a whole frame or fails (a frame half sent would leave the peer out of
 //    step, so the connection is dropped in that case);
 //  - le(): takes exactly the number of bytes asked for within the wait given;
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class ClienteTCP {
 public:
@@ -35,6 +37,17 @@ public:
     // A connect still in progress after this long is abandoned and started afresh at the
     // next call, so a peer that swallows the connect is tried again now and then.
     static constexpr int LimiteIntentoMs = 3000;
+
+    // After a connect that failed (a PLC that refuses), reconecta() starts the next one only
+    // this long after the last one began: a few attempts a second at most. A connection
+    // that was lost is asked for again at once.
+    static constexpr int EspacioReintentoMs = 500;
+
+    // Where the client reads the time (the steady clock unless a test drives its own).
+    using FonteTempo = std::function<std::chrono::steady_clock::time_point()>;
+    void ponFonteTempo(FonteTempo fonte) { fonteTempo_ = std::move(fonte); }
+    // Connects started so far (the dialog's and the reconnects).
+    int intentosConexion() const { return intentos_; }
 
     ClienteTCP() = default;
     ~ClienteTCP();
@@ -78,8 +91,8 @@ public:
     // or the socket failed. Returns the number of bytes thrown away.
     size_t descartaPendentes();
 
-    // Exchanges everything (address, socket, state) with another client: a connection made
-    // beside a standing one takes its place.
+    // Exchanges the address, socket and state with another client: a connection made beside
+    // a standing one takes its place. The time source and the count of connects stay.
     void troca(ClienteTCP &outro) noexcept;
 
     // For the tests and the fuzz target: takes over an already connected stream socket.
@@ -95,6 +108,10 @@ private:
     int porto_ = 0;
     int fd_ = -1;
     Estado estado_ = Estado::Desconectado;
+    std::chrono::steady_clock::time_point agora() const;
     std::chrono::steady_clock::time_point inicioIntento_{};
+    FonteTempo fonteTempo_;
+    int intentos_ = 0;
+    bool fallouConexion_ = false; // the last connect was refused or failed
     size_t recibidos_ = 0;
 };

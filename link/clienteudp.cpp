@@ -1,5 +1,6 @@
 #include "clienteudp.h"
 
+#include "cancelacion.h"
 #include "enderezoip.h"
 
 #include <QCoreApplication>
@@ -79,8 +80,12 @@ int ClienteUDP::ReceiveBuffer(uint8_t *dest, int max, int timeoutMs)
         return -1;
     QDeadlineTimer deadline(std::max(timeoutMs, 0));
     // waitForReadyRead may come back early without a datagram; keep waiting until the deadline.
+    // Under a cancellation token the wait goes in slices and ends when it is requested.
+    const Cancelacion *c = Cancelacion::actual();
     while (!socket_->hasPendingDatagrams()) {
-        const qint64 left = deadline.remainingTime();
+        if (c && c->pedida())
+            return 0;
+        const qint64 left = c ? std::min<qint64>(deadline.remainingTime(), Cancelacion::FatiaMs) : deadline.remainingTime();
         if (left <= 0 || !socket_->waitForReadyRead(int(left))) {
             if (!isBound()) { // the wait failed and Qt closed the socket
                 lastError_ = socket_->errorString();

@@ -2,6 +2,7 @@
 // What the connection dialog asks of the link when it connects.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // What the dialog asks of the link when it connects; the launcher's link implements it.
 class ConectorPLC {
@@ -21,4 +22,19 @@ public:
     virtual int conectaS7() = 0;
     // VisualPLC: whether the emulator was found at start.
     virtual bool visualPLCInstalado() = 0;
+
+    // One step of the dialog's attempt, off the interface thread: `paso` (which calls the
+    // routines above) runs where the link waits, and `despois` on the interface thread once
+    // it has run, unless the attempt was cancelled meanwhile. A link without a thread of its
+    // own runs both at once.
+    virtual void enSegundoPlano(std::function<void()> paso, std::function<void()> despois)
+    {
+        paso();
+        despois();
+    }
+    // Ends the pending step at once: its waits end, what the attempt opened is freed (the
+    // link that worked before stays as it was) and its `despois` never runs.
+    virtual void cancelaIntento() {}
+    // Whether a step handed to enSegundoPlano has not come back yet.
+    virtual bool intentoPendente() const { return false; }
 };

@@ -45,6 +45,9 @@ EnlacePLC::EnlacePLC(ImaxeES &io, VarVpuD &vpu) : io_(io), vpu_(vpu) {}
 
 EnlacePLC::~EnlacePLC()
 {
+    peche_.pide();
+    if (intento_)
+        intento_->pide();
     traballador_.para();
     liberaNovoS7();
     liberaS7();
@@ -177,11 +180,45 @@ int EnlacePLC::conectaS7()
 
 bool EnlacePLC::visualPLCInstalado() { return !vpu_.VpuNomeValor().isEmpty(); }
 
+void EnlacePLC::enSegundoPlano(std::function<void()> paso, std::function<void()> despois)
+{
+    auto c = std::make_shared<Cancelacion>();
+    intento_ = c;
+    traballador_.envia([this, c, paso = std::move(paso), despois = std::move(despois)] {
+        {
+            const Cancelacion::Ambito ambito(*c);
+            paso();
+        }
+        QMetaObject::invokeMethod(
+            &receptor_,
+            [this, c, despois] {
+                if (c->pedida())
+                    return; // cancelled: its result goes nowhere
+                if (intento_ == c)
+                    intento_.reset();
+                despois();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void EnlacePLC::cancelaIntento()
+{
+    if (!intento_)
+        return;
+    intento_->pide();
+    intento_.reset();
+    // After the step has given up: what the attempt opened goes, the standing link stays.
+    traballador_.envia([this] { liberaNovoS7(); });
+}
+
 void EnlacePLC::pechaSocketS7Agora() { closeSocket(io_.SocketS7.rfd); }
 
 void EnlacePLC::pechaSocketS7()
 {
+    peche_.pide(); // the exchange in progress stops waiting
     traballador_.executa([this] { pechaSocketS7Agora(); });
+    peche_.retira();
 }
 
 void EnlacePLC::falloDuradeiro(bool &avisado, const QString &text)
@@ -225,7 +262,10 @@ void EnlacePLC::TiempoLecturaEscrituraTimer()
     x->io = io_;
     enCurso_ = x;
     traballador_.envia([this, x] {
-        intercambia(*x);
+        {
+            const Cancelacion::Ambito ambito(peche_);
+            intercambia(*x);
+        }
         QMetaObject::invokeMethod(&receptor_, [this, x] { aplica(x); }, Qt::QueuedConnection);
     });
 }

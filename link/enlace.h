@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "cancelacion.h"
 #include "clientetcp.h"
 #include "clienteudp.h"
 #include "conectorplc.h"
@@ -52,6 +53,12 @@ public:
     void creaConexionS7(int family) override;
     int conectaS7() override;
     bool visualPLCInstalado() override;
+    // The dialog's steps run on the worker in turn with the exchanges, under a cancellation
+    // token of their own: a cancel ends the step's waits, frees the S7 connection it was
+    // opening beside the standing one, and drops its late result.
+    void enSegundoPlano(std::function<void()> paso, std::function<void()> despois) override;
+    void cancelaIntento() override;
+    bool intentoPendente() const override { return static_cast<bool>(intento_); }
 
     // One tick of the exchange, by DriverPLC: hands the exchange to the worker and returns
     // (VisualPLC, shared memory without waits, is exchanged here). Skipped while the last
@@ -69,7 +76,8 @@ public:
     int ticksSaltados() const { return saltados_; }
     int intercambiosAplicados() const { return aplicados_; }
 
-    // Closes the S7 socket (the launcher's close).
+    // Closes the S7 socket (the launcher's close). An exchange still waiting for a silent PLC
+    // gives up at once instead of waiting out its time-out.
     void pechaSocketS7();
 
     // Lasting faults (an Omron send error, a link that answers nothing) are reported once
@@ -115,6 +123,8 @@ private:
     daveConnection *novaConexion_ = nullptr;
 
     std::shared_ptr<Intercambio> enCurso_;
+    std::shared_ptr<Cancelacion> intento_; // the dialog's step in progress (interface thread)
+    Cancelacion peche_;                    // the close: the exchanges' waits end
     QObject receptor_; // the interface thread's end of the worker's results
     Traballador traballador_; // last: it ends before anything its tasks use
 };

@@ -30,6 +30,10 @@ void Traballador::envia(std::function<void()> tarefa)
 
 void Traballador::executa(const std::function<void()> &tarefa)
 {
+    if (std::this_thread::get_id() == idFio_) {
+        tarefa();
+        return;
+    }
     std::mutex m;
     std::condition_variable feito;
     bool rematou = false;

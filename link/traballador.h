@@ -19,7 +19,8 @@ public:
 
     // Queues a task and returns at once.
     void envia(std::function<void()> tarefa);
-    // Queues a task and waits until it has run (and every task queued before it).
+    // Queues a task and waits until it has run (and every task queued before it). Called by
+    // a task of the worker itself, it runs the task there and then.
     void executa(const std::function<void()> &tarefa);
     // Ends the thread after the tasks already queued; later tasks run on the caller's
     // thread. Called by the owner before the members the tasks use go away.
@@ -33,4 +34,5 @@ private:
     std::deque<std::function<void()>> cola_;
     bool parar_ = false;
     std::thread fio_;
+    std::thread::id idFio_ = fio_.get_id(); // set once, before any task is queued
 };

@@ -7,9 +7,13 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include "../peers/fins_responder/finsresponderprocess.h"
+#include "../peers/s7_server/s7peer.h"
+#include "conexions7.h"
 #include "configuracion.h"
 #include "enlace.h"
 #include "ficheiroini.h"
@@ -54,6 +58,54 @@ struct FakeLink : ConectorPLC {
     }
     bool visualPLCInstalado() override { return visual; }
 };
+
+// The texts the status line had each time it was drawn, each once in a row.
+struct EstadosPintados : QObject {
+    QStringList textos;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            const QString t = static_cast<QLabel *>(o)->text();
+            if (!t.isEmpty() && (textos.isEmpty() || textos.last() != t))
+                textos << t;
+        }
+        return false;
+    }
+};
+
+// The dialog over the launcher's real link, filled in for an S7-1200 at 127.0.0.1.
+struct DialogoReal {
+    QString ini = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
+    ImaxeES io;
+    VarVpuD vpu;
+    EnlacePLC link{io, vpu};
+    int lecturas = 0;
+    Tfrm_configuracion dlg{nullptr, io, link, [this] { ++lecturas; }};
+    EstadosPintados pintados;
+    DialogoReal()
+    {
+        FicheiroIni::ponRuta(ini);
+        io.IPPLC = QStringLiteral("127.0.0.1");
+        io.DriverPLC = drvS7_1200;
+        io.NumSaidas = 2;
+        dlg.findChild<QLabel *>(QStringLiteral("Lbl_Conexion"))->installEventFilter(&pintados);
+    }
+    ~DialogoReal() { FicheiroIni::ponRuta(QString()); }
+    bool abre(int porto)
+    {
+        dlg.show();
+        if (!QTest::qWaitForWindowActive(&dlg))
+            return false;
+        dlg.findChild<QComboBox *>(QStringLiteral("RG_Fabricante"))->setCurrentIndex(drvS7_1200);
+        const char *octetos[4] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            dlg.findChild<QLineEdit *>(QStringLiteral("IP%1").arg(i + 1))->setText(QLatin1String(octetos[i]));
+        dlg.findChild<QLineEdit *>(QStringLiteral("Ed_Porto"))->setText(QString::number(porto));
+        return true;
+    }
+};
+
+QString s7Peer() { return qboxtest::sourceDir() + QStringLiteral("/tests/peers/s7_server"); }
 
 // Types as a user does: each key goes to whichever field has the focus then.
 void typeKeys(const QString &keys)
@@ -492,6 +544,102 @@ private Q_SLOTS:
         QVERIFY(shown.isEmpty());
     }
 
+    // An S7 attempt over the real link to the S7 server: each status text is drawn as it
+    // is set, in the order of the steps, and the success is the one the dialog always had.
+    void s7StatusTextsDrawnInOrder()
+    {
+        S7Peer peer(s7Peer());
+        QString why;
+        QVERIFY2(peer.start(&why), qPrintable(why));
+        DialogoReal d;
+        QVERIFY(d.abre(peer.port()));
+        d.dlg.Btn_AceptarClick();
+        QVERIFY(d.link.intentoPendente()); // the click came back before the connect
+        QVERIFY(qboxtest::agardaIntento(d.link));
+        QCOMPARE(d.pintados.textos, (QStringList{QStringLiteral("Conectando con 127.0.0.1 ..."),
+                                                 QStringLiteral("Conexión O.K. creando interface..."),
+                                                 QStringLiteral("Inicialización do adaptador O.K. creando conexión..."),
+                                                 QStringLiteral("Conexión correcta. Listo para operar...")}));
+        QCOMPARE(d.dlg.result(), int(QDialog::Accepted));
+        QVERIFY(d.io.PLCConectado);
+        QVERIFY(d.io.ConexionS7);
+        QCOMPARE(d.lecturas, 1);
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(FicheiroIni(d.ini).ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), -1), int(drvS7_1200));
+    }
+
+    // An S7 attempt to a peer that accepts and never answers: while the link waits for the
+    // connect's reply, the interface thread handles what is posted to it; "&Cancelar" or
+    // Escape then closes the dialog at once, the attempt's socket is closed (the peer sees
+    // its end), its late result is dropped (no message, nothing stored), and a link that
+    // worked before goes on exchanging.
+    void pendingS7AttemptCancelled_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("standing");
+        QTest::newRow("Cancelar") << QStringLiteral("cancel") << false;
+        QTest::newRow("Escape") << QStringLiteral("escape") << false;
+        QTest::newRow("Cancelar, working link") << QStringLiteral("cancel") << true;
+        QTest::newRow("Escape, working link") << QStringLiteral("escape") << true;
+    }
+    void pendingS7AttemptCancelled()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, standing);
+        S7Peer peer(s7Peer());
+        DialogoReal d;
+        if (standing) {
+            QString why;
+            QVERIFY2(peer.start(&why), qPrintable(why));
+            QVERIFY(qboxtest::conectaS7(d.link, d.io, peer.port()));
+        }
+        const int socketAntes = d.io.SocketS7.rfd;
+        QTcpServer mudo;
+        QVERIFY(mudo.listen(QHostAddress::LocalHost, 0));
+        QVERIFY(d.abre(mudo.serverPort()));
+
+        d.dlg.Btn_AceptarClick();
+        QVERIFY(mudo.waitForNewConnection(10000));
+        QTcpSocket *s = mudo.nextPendingConnection();
+        // The connect request has come: the last step waits for its reply.
+        QTRY_VERIFY(s->bytesAvailable() > 0);
+        bool atendido = false;
+        QTimer::singleShot(0, &d.dlg, [&atendido] { atendido = true; });
+        QTRY_VERIFY(atendido);
+        QVERIFY(d.link.intentoPendente()); // handled while the link still waits
+        QCOMPARE(d.pintados.textos.last(), QStringLiteral("Inicialización do adaptador O.K. creando conexión..."));
+        QVERIFY(QApplication::overrideCursor());
+
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(d.dlg.findChild<QLineEdit *>(QStringLiteral("IP4")), Qt::Key_Escape);
+        else
+            QTest::mouseClick(d.dlg.findChild<QPushButton *>(QStringLiteral("Btn_Cancelar")), Qt::LeftButton);
+        QVERIFY(!d.dlg.isVisible());
+        QCOMPARE(d.dlg.result(), int(QDialog::Rejected));
+        QVERIFY(!d.link.intentoPendente());
+        QVERIFY(!QApplication::overrideCursor());
+
+        // What the attempt opened is closed.
+        QVERIFY(s->state() == QAbstractSocket::UnconnectedState || s->waitForDisconnected(10000));
+        // Its result, had it come, goes nowhere: nothing shown, stored or connected.
+        d.link.tickCompleto(); // runs after everything the attempt left on the worker
+        QCoreApplication::processEvents();
+        QVERIFY(shown.isEmpty());
+        QVERIFY(!QFile::exists(d.ini));
+        QCOMPARE(d.lecturas, 0);
+        QCOMPARE(d.io.PLCConectado, standing);
+        QCOMPARE(d.io.SocketS7.rfd, socketAntes);
+        if (!standing) {
+            QVERIFY(!d.io.ConexionS7);
+            return;
+        }
+        // The working link still exchanges with its PLC.
+        QVERIFY(peer.set(QStringLiteral("PA"), 0, QByteArray::fromHex("5aa5")));
+        d.link.tickCompleto();
+        QCOMPARE(int(d.io.SaidasDixitais[1]), 0x5a);
+        QCOMPARE(int(d.io.SaidasDixitais[2]), 0xa5);
+    }
+
     // The connection dialog's Omron case over a real UDP socket and the launcher's link:
     // the probe goes out as it is described, and after Timer1 the reply wait decides. A
     // peer that never answers gives "No puedo establecer conexión..." after the whole wait;
@@ -536,6 +684,7 @@ private Q_SLOTS:
         dlg.esperaOmronMs = 300;
 
         dlg.Btn_AceptarClick();
+        QVERIFY(qboxtest::agardaIntento(link));
         QVERIFY(dlg.Timer1->isActive());
         QCOMPARE(dlg.Timer1->interval(), 20);
         if (peer != QLatin1String("responder")) {
@@ -554,6 +703,7 @@ private Q_SLOTS:
         QElapsedTimer reloxo;
         reloxo.start();
         dlg.Timer1Timer(); // Timer1's tick, driven here
+        QVERIFY(qboxtest::agardaIntento(link));
         const qint64 agardou = reloxo.elapsed();
         QVERIFY(!dlg.Timer1->isActive());
 

@@ -1,7 +1,12 @@
 #pragma once
 // The connection dialog's S7 steps, as a test that drives a window through the real link
 // takes them: the socket to the peer, the interface and the connection of the family in
-// io.DriverPLC at io.IPPLC, and the link marked as standing.
+// io.DriverPLC at io.IPPLC, and the link marked as standing. And the wait for the end of an
+// attempt the dialog itself makes, whose steps run on the link's worker.
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "link/conectorplc.h"
 #include "link/enlace.h"
 #include "link/imaxees.h"
 
@@ -17,6 +22,24 @@ inline bool conectaS7(EnlacePLC &link, ImaxeES &io, int port)
     if (link.conectaS7() != 0)
         return false;
     io.PLCConectado = true;
+    return true;
+}
+
+// After "&Aceptar" (or the Omron probe's Timer1Timer): runs the interface thread's events
+// until the attempt's last step has come back, so that the dialog has shown its outcome.
+// Nothing else runs meanwhile: a timer of the dialog started by the last step has not
+// fired yet. False when no step came back within the bound (the link's own waits are
+// shorter by far).
+inline bool agardaIntento(const ConectorPLC &link, int limiteMs = 60000)
+{
+    QTimer guarda; // wakes the wait below when the bound has passed
+    guarda.setSingleShot(true);
+    guarda.start(limiteMs);
+    while (link.intentoPendente()) {
+        if (!guarda.isActive())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     return true;
 }
 } // namespace qboxtest

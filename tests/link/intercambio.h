@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "emuladorvpu.h"
@@ -561,6 +562,8 @@ struct Banco {
     std::unique_ptr<EnlacePLC> link;
     QStringList informes;
     int ticks = 0;
+    static constexpr int PeriodoTickMs = 50;
+    std::chrono::steady_clock::time_point tempo = std::chrono::steady_clock::now();
 
     explicit Banco(int familia) : planta(creaPlanta(familia)) {}
     ~Banco()
@@ -575,6 +578,10 @@ struct Banco {
             return false;
         link = std::make_unique<EnlacePLC>(io, planta->vpu());
         link->ponInforme([this](const QString &t) { informes << t; });
+        // The Modbus clients see the time pass by the exchange timer's period at each tick,
+        // however fast the ticks run here.
+        for (ClienteTCP *c : {&link->ClienteTCP1, &link->ClienteTCP2})
+            c->ponFonteTempo([this] { return tempo; });
         return true;
     }
     // Starts the plant, connects as the dialog does and sets the addresses as a window does.
@@ -595,6 +602,7 @@ struct Banco {
     {
         link->tickCompleto();
         ++ticks;
+        tempo += std::chrono::milliseconds(PeriodoTickMs);
     }
     void tick(int n)
     {

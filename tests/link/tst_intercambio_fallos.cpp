@@ -7,6 +7,8 @@
 
 #include <QTcpServer>
 #include <QTimer>
+#include <chrono>
+#include <limits>
 
 #include "exchangetimer.h"
 #include "ficheiroini.h"
@@ -276,6 +278,73 @@ private Q_SLOTS:
         QCOMPARE(b.io.SocketS7.rfd, socket);
         for (int semente = 2; semente < 4; ++semente)
             QVERIFY(b.intercambia(semente, kTicksParaRetomar) > 0);
+    }
+
+    // The launcher's close while an S7 exchange waits for a PLC that stopped answering: the
+    // wait gives up at once. The interface's time-out is made longer than any run of the
+    // suite, so the close can only return because it ended the wait; the link can then be
+    // connected again and exchanges.
+    void closeDoesNotWaitForASilentPlc()
+    {
+        Banco b(drvS7_1200);
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+        daveSetTimeout(b.io.InterfaceS7, std::numeric_limits<int>::max());
+        QVERIFY(b.planta->cala());
+        b.link->TiempoLecturaEscrituraTimer();
+        QVERIFY(b.link->emCurso());
+        b.link->pechaSocketS7();
+        b.link->agardaIntercambio();
+        QVERIFY(!b.link->emCurso());
+        QVERIFY(b.planta->fala());
+        QVERIFY(b.planta->conecta(*b.link, b.io));
+        QVERIFY(b.intercambia(2, kTicksParaRetomar) > 0);
+    }
+
+    // A Modbus PLC that refuses connections, for the families that reconnect by themselves:
+    // over a run of ticks of the exchange timer each client asks a few times a second, not
+    // at every tick, and keeps asking.
+    void refusingPlcAskedAFewTimesASecond_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("Codesys") << int(drvCodesys);
+        QTest::newRow("Schneider M221") << int(drvSchneiderM221);
+    }
+    void refusingPlcAskedAFewTimesASecond()
+    {
+        QFETCH(int, familia);
+        quint16 pechado = 0;
+        {
+            QTcpServer s;
+            QVERIFY(s.listen(QHostAddress::LocalHost, 0));
+            pechado = s.serverPort();
+        }
+        ImaxeES io;
+        VarVpuD vpu;
+        EnlacePLC link(io, vpu);
+        io.DriverPLC = familia;
+        io.IPPLC = kLocal;
+        io.PortoPLC = pechado;
+        io.PLCConectado = true;
+        auto tempo = std::chrono::steady_clock::now();
+        for (ClienteTCP *c : {&link.ClienteTCP1, &link.ClienteTCP2}) {
+            c->ponHost(kLocal);
+            c->ponPorto(pechado);
+            c->ponFonteTempo([&tempo] { return tempo; });
+        }
+        constexpr int Ticks = 100; // five seconds of the 50 ms timer
+        constexpr int Periodo = 50;
+        for (int t = 0; t < Ticks; ++t) {
+            link.tickCompleto();
+            tempo += std::chrono::milliseconds(Periodo);
+        }
+        // The client written first is asked each time its attempt is due; the other one only
+        // after a write that got through, so never here.
+        ClienteTCP &escrito = link.ClienteTCP2;
+        QCOMPARE(escrito.intentosConexion(), Ticks * Periodo / ClienteTCP::EspacioReintentoMs);
+        QCOMPARE(link.ClienteTCP1.intentosConexion(), 0);
+        QVERIFY(!escrito.aberto());
     }
 
     // An address typed with leading zeros connects every family.

@@ -1,6 +1,8 @@
 // The Modbus requests against a server that misbehaves: silent, exception, short, closing,
 // misnumbered and late replies, and a server that is killed and started again.
 #include "qboxtest.h"
+
+#include <chrono>
 #include "imaxetest.h"
 
 #include "../peers/modbus_server/modbuspeer.h"
@@ -211,6 +213,9 @@ private Q_SLOTS:
         ClienteTCP &cliente = e.cliente(r.cliente);
         QVERIFY(r.fn(io, cliente));
 
+        // The client's time passes by the exchange timer's period at each call.
+        auto tempo = std::chrono::steady_clock::now();
+        cliente.ponFonteTempo([&tempo] { return tempo; });
         e.peer.para();
         const QByteArray antes = imaxe(io);
         for (int tick = 0; tick < 3; ++tick) {
@@ -218,10 +223,12 @@ private Q_SLOTS:
             reloxo.start();
             QVERIFY(!r.fn(io, cliente));
             QVERIFY2(reloxo.elapsed() < 50, "a refused reconnect costs the tick almost nothing");
+            tempo += std::chrono::milliseconds(50);
         }
         QCOMPARE(imaxe(io), antes);
 
         QVERIFY(e.peer.rearranca());
+        tempo += std::chrono::milliseconds(ClienteTCP::EspacioReintentoMs); // the next attempt is due
         const QByteArray novos = r.le ? patron(zonaLida(io, rutina).bytes, 9) : QByteArray();
         if (r.le)
             QVERIFY(e.peer.pon(zonaLida(io, rutina).taboa, zonaLida(io, rutina).enderezo, novos));

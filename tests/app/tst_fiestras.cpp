@@ -196,27 +196,34 @@ private Q_SLOTS:
         w->close();
     }
 
-    // Each window in each language: drawn without a missing picture or a warning, no text left
-    // in Spanish where the language has its own, no control outside its panel.
+    // Each window in each language, opened in it or switched to it while open: drawn without a
+    // missing picture or a warning, no text left in Spanish where the language has its own, no
+    // control outside its panel.
     void everyWindowInEachLanguage_data()
     {
         QTest::addColumn<QString>("instancia");
         QTest::addColumn<QString>("lang");
-        for (const auto &[name, crea] : todas())
+        QTest::addColumn<bool>("live"); // opened in Spanish and switched while open
+        for (const auto &[name, crea] : todas()) {
             for (const char *lang : {"es", "gl", "en"})
-                QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(lang))) << name << QString::fromLatin1(lang);
+                QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(lang))) << name << QString::fromLatin1(lang) << false;
+            for (const char *lang : {"gl", "en"})
+                QTest::newRow(qPrintable(name + QStringLiteral(" es→") + QLatin1String(lang)))
+                    << name << QString::fromLatin1(lang) << true;
+        }
     }
     void everyWindowInEachLanguage()
     {
         QFETCH(QString, instancia);
         QFETCH(QString, lang);
+        QFETCH(bool, live);
         FabricaFiestra crea;
         for (const auto &[name, f] : todas())
             if (name == instancia)
                 crea = f;
         QVERIFY(crea);
         FicheiroIni::ponRuta(qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini"));
-        QCOMPARE(Idioma::aplica(lang), lang);
+        QCOMPARE(Idioma::aplica(live ? QStringLiteral("es") : lang), live ? QStringLiteral("es") : lang);
         QCoreApplication::processEvents();
 
         ImaxeES io;
@@ -227,6 +234,10 @@ private Q_SLOTS:
         w->setObjectName(instancia);
         w->show();
         QCoreApplication::processEvents();
+        if (live) {
+            Idioma::aplica(lang);
+            QCoreApplication::processEvents(); // the change reaches the open window as an event
+        }
         const QPixmap shot = w->grab();
         qInstallMessageHandler(anterior);
         // Back to the source texts whatever the checks below find.

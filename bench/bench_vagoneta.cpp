@@ -2,6 +2,7 @@
 // (10 ms data tick, 100 ms motion, 50 ms exchange) against the libmodbus test server as a
 // Codesys ControlWin PLC on loopback, for 10 s of wall time per scenario.
 #include "../tests/peers/modbus_server/modbuspeer.h"
+#include "proceso.h"
 #include "link/enlace.h"
 #include "link/exchangetimer.h"
 #include "link/ficheiroini.h"
@@ -13,42 +14,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
-namespace {
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Resident memory in KiB from /proc (VmRSS now, VmHWM the peak).
-long procKiB(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(field))
-            return l.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-} // namespace
+using proceso::cpuSeconds;
+using proceso::procKiB;
+using proceso::runFor;
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,7 @@
 #include "prinicipal.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -142,6 +144,11 @@ Tfrm_prinicipal::Tfrm_prinicipal(VarVpuD &vpu, QWidget *parent)
 Tfrm_prinicipal::~Tfrm_prinicipal()
 {
     timer_->switchOff();
+    // The long-lived windows hold the link and the I/O image, members of this window that
+    // are gone before QWidget frees its children: they go first.
+    delete std::exchange(tiposimu_, nullptr);
+    delete std::exchange(grafica_, nullptr);
+    delete std::exchange(configuracion_, nullptr);
     idiomaActual_.clear();
 }
 

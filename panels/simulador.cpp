@@ -61,12 +61,8 @@ Tfrm_simulador::Tfrm_simulador(QWidget *owner, ImaxeES &io) : TrainerPanel(owner
     QWidget *c = PanelConfiguracion;
 
     // Inputs along the top, their bit numbers over them, the byte captions above.
-    for (int k = 1; k <= 14; ++k) {
-        ImagePul(k)->move(InputLefts[k - 1], InputTop);
-        QLabel *bit = etiqueta(m, QString(), InputLefts[k - 1], 17, QString::number(k <= 8 ? k - 1 : k - 9));
-        bit->setFixedWidth(20);
-        bit->setAlignment(Qt::AlignHCenter);
-    }
+    for (int k = 1; k <= 14; ++k)
+        colocaEntrada(k, InputLefts[k - 1], InputTop, 17, QString::number(k <= 8 ? k - 1 : k - 9));
     etiqueta(m, QStringLiteral("LB1"), 184, 7);
     etiqueta(m, QStringLiteral("LB2"), 408, 7);
 

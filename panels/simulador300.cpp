@@ -53,12 +53,8 @@ Tfrm_simulador300::Tfrm_simulador300(QWidget *owner, ImaxeES &io)
     QWidget *c = PanelConfiguracion;
 
     // Inputs along the top with their bit numbers, the byte captions above the two groups.
-    for (int k = 1; k <= 16; ++k) {
-        ImagePul(k)->move(InputLefts[k - 1], InputTop);
-        QLabel *bit = etiqueta(m, QString(), InputLefts[k - 1], 17, QString::number((k - 1) % 8));
-        bit->setFixedWidth(20);
-        bit->setAlignment(Qt::AlignHCenter);
-    }
+    for (int k = 1; k <= 16; ++k)
+        colocaEntrada(k, InputLefts[k - 1], InputTop, 17, QString::number((k - 1) % 8));
     etiqueta(m, QStringLiteral("LB1"), 141, 4);
     etiqueta(m, QStringLiteral("LB2"), 397, 4);
 

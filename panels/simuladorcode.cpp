@@ -57,12 +57,8 @@ Tfrm_simuladorcode::Tfrm_simuladorcode(QWidget *owner, ImaxeES &io)
     QWidget *c = PanelConfiguracion;
 
     // Inputs along the top with their bit numbers, the byte captions above each group.
-    for (int k = 1; k <= 16; ++k) {
-        ImagePul(k)->move(InputLefts[k - 1], InputTop);
-        QLabel *bit = etiqueta(m, QString(), InputLefts[k - 1], 17, QString::number((k - 1) % 8));
-        bit->setFixedWidth(20);
-        bit->setAlignment(Qt::AlignHCenter);
-    }
+    for (int k = 1; k <= 16; ++k)
+        colocaEntrada(k, InputLefts[k - 1], InputTop, 17, QString::number((k - 1) % 8));
     etiqueta(m, QStringLiteral("LB1"), 141, 4, QStringLiteral("Byte"));
     etiqueta(m, QStringLiteral("LB2"), 397, 4, QStringLiteral("Byte"));
 

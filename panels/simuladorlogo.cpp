@@ -61,12 +61,8 @@ Tfrm_simuladorlogo::Tfrm_simuladorlogo(QWidget *owner, ImaxeES &io)
     QWidget *m = PanelMaqueta;
     QWidget *c = PanelConfiguracion;
 
-    for (int k = 1; k <= 8; ++k) {
-        ImagePul(k)->move(InputLefts[k - 1], InputTop);
-        QLabel *n = etiqueta(m, QString(), InputLefts[k - 1], 19, QString::number(k));
-        n->setFixedWidth(20);
-        n->setAlignment(Qt::AlignHCenter);
-    }
+    for (int k = 1; k <= 8; ++k)
+        colocaEntrada(k, InputLefts[k - 1], InputTop, 19, QString::number(k));
     texto(m, QT_TRANSLATE_NOOP("Tfrm_simuladorlogo", "Byte entradas"), QRect(203, 7, 140, 12), "LB1", Contexto);
 
     imaxe(m, QStringLiteral(":/pictures/plc/logo.svg"), QRect(120, 180, 258, 315), QStringLiteral("Image1"));

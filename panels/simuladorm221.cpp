@@ -70,13 +70,8 @@ Tfrm_simuladorm221::Tfrm_simuladorm221(QWidget *owner, ImaxeES &io)
     QWidget *c = PanelConfiguracion;
 
     // Inputs along the top with their bit numbers.
-    for (int k = 1; k <= 24; ++k) {
-        const int left = 18 + 22 * (k - 1);
-        ImagePul(k)->move(left, InputTop);
-        QLabel *bit = etiqueta(m, QString(), left, 8, QString::number(k - 1));
-        bit->setFixedWidth(20);
-        bit->setAlignment(Qt::AlignHCenter);
-    }
+    for (int k = 1; k <= 24; ++k)
+        colocaEntrada(k, 18 + 22 * (k - 1), InputTop, 8, QString::number(k - 1));
 
     // The controller with its rows of input and output indicators.
     imaxe(m, QStringLiteral(":/pictures/plc/schneider_m221.svg"), QRect(26, 236, 580, 315), QStringLiteral("Image1"));

@@ -37,13 +37,9 @@ Tfrm_simuladoromron::Tfrm_simuladoromron(QWidget *owner, ImaxeES &io)
 {
     QWidget *m = PanelMaqueta;
     // Inputs along the top with their bit numbers, the channel captions above the two groups.
-    for (int k = 1; k <= 18; ++k) {
-        ImagePul(k)->move(InputLefts[k - 1], InputTop);
-        QLabel *bit = etiqueta(m, QString(), InputLefts[k - 1], 16,
-                               QStringLiteral("%1").arg(k <= 12 ? k - 1 : k - 13, 2, 10, QLatin1Char('0')));
-        bit->setFixedWidth(20);
-        bit->setAlignment(Qt::AlignHCenter);
-    }
+    for (int k = 1; k <= 18; ++k)
+        colocaEntrada(k, InputLefts[k - 1], InputTop, 16,
+                      QStringLiteral("%1").arg(k <= 12 ? k - 1 : k - 13, 2, 10, QLatin1Char('0')));
     etiqueta(m, QStringLiteral("LB1"), 200, 2, QStringLiteral("C"));
     etiqueta(m, QStringLiteral("LB2"), 494, 2, QStringLiteral("C"));
     cable(m, 51, 29, 405, 29, WireIn);

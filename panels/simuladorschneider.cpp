@@ -73,13 +73,8 @@ Tfrm_simuladorschneider::Tfrm_simuladorschneider(QWidget *owner, ImaxeES &io)
     QWidget *c = PanelConfiguracion;
 
     // Inputs along the top, their bit numbers over them, the byte captions above.
-    for (int k = 1; k <= 14; ++k) {
-        const int left = 32 + 32 * (k - 1);
-        ImagePul(k)->move(left, InputTop);
-        QLabel *bit = etiqueta(m, QString(), left, 17, QString::number(k <= 8 ? k - 1 : k - 9));
-        bit->setFixedWidth(20);
-        bit->setAlignment(Qt::AlignHCenter);
-    }
+    for (int k = 1; k <= 14; ++k)
+        colocaEntrada(k, 32 + 32 * (k - 1), InputTop, 17, QString::number(k <= 8 ? k - 1 : k - 9));
     etiqueta(m, QStringLiteral("LB1"), 153, 2);
     etiqueta(m, QStringLiteral("LB2"), 361, 2);
 

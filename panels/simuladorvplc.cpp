@@ -36,12 +36,8 @@ Tfrm_simuladorvplc::Tfrm_simuladorvplc(QWidget *owner, ImaxeES &io)
         fondo->setObjectName(QStringLiteral("Image1"));
     QWidget *m = PanelMaqueta;
 
-    for (int k = 1; k <= 18; ++k) {
-        ImagePul(k)->move(InputLefts[k - 1], InputTop);
-        QLabel *name = etiqueta(m, QString(), InputLefts[k - 1] - 4, 16, nomeEntrada(k));
-        name->setFixedWidth(28);
-        name->setAlignment(Qt::AlignHCenter);
-    }
+    for (int k = 1; k <= 18; ++k)
+        colocaEntrada(k, InputLefts[k - 1], InputTop, 16, nomeEntrada(k), 28);
 
     imaxe(m, QStringLiteral(":/pictures/plc/visualplc.svg"), QRect(54, 186, 400, 315), QStringLiteral("Img_PLC"));
     const QColor off(0x80, 0x80, 0x80);

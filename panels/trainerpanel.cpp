@@ -161,6 +161,14 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
 
 // ---------------------------------------------------------------- controls
 
+void TrainerPanel::colocaEntrada(int k, int left, int top, int captionTop, const QString &caption, int width)
+{
+    ImagePul(k)->move(left, top);
+    QLabel *l = etiqueta(PanelMaqueta, QString(), left - (width - ImagePul(k)->width()) / 2, captionTop, caption);
+    l->setFixedWidth(width);
+    l->setAlignment(Qt::AlignHCenter);
+}
+
 TImage *TrainerPanel::ImagePul(int k) const { return k >= 1 && k <= imagePul_.size() ? imagePul_[k - 1] : nullptr; }
 QComboBox *TrainerPanel::Cmb(int k) const { return k >= 1 && k <= cmb_.size() ? cmb_[k - 1] : nullptr; }
 TAdvLed *TrainerPanel::SalidaQ0(int j) const { return j >= 0 && j < salidas_.size() ? salidas_[j] : nullptr; }

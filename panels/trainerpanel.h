@@ -142,6 +142,10 @@ protected:
     // into the I/O image.
     virtual void escribeEntradas(std::span<const uint8_t> entradas, std::span<const uint16_t> analoxicas);
 
+    // Layout: input k's picture at (left, top) on the plant panel, its caption centred over it
+    // in a label of `width` px whose top is captionTop.
+    void colocaEntrada(int k, int left, int top, int captionTop, const QString &caption, int width = 20);
+
     // Connect step 4 by default: counts, start addresses and the analog flag of the I/O image.
     void EscribeImaxeConexion() override;
     QString rexeitamento() override { return erroEnderezos(); }

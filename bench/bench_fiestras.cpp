@@ -41,7 +41,8 @@
 
 namespace {
 
-constexpr int AsentoMs = 1000;  // after the connect, before the measurement
+constexpr int AsentoMs = 5000;  // after the connect, before the measurement: the plants settle
+                                // (the analog tank's valve opens 0.1 % a tick at its slowest)
 constexpr int MedidaMs = 8000;  // wall time measured
 constexpr double MetaCpu = 3.0; // goals: % of one core, and bytes of peak resident memory
 constexpr double MetaMemoria = 80e6;

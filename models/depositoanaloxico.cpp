@@ -5,6 +5,7 @@
 #include "widgets/knobs.h"
 #include "widgets/panels.h"
 #include "widgets/picturelists.h"
+#include "widgets/qtbehaviours.h"
 #include "widgets/selector.h"
 
 #include <QComboBox>
@@ -193,7 +194,7 @@ void Tfrm_depositoanaloxico::TimerDatosTimer()
     h = std::clamp(AlturaDeposito->position(), 0.0, 100.0);
     AlturaDeposito->setPosition(h);
     // 7
-    NivelDeposito->setText(QLocale::system().toString(h, 'f', 2));
+    qbox::showText(*NivelDeposito, QLocale::system().toString(h, 'f', 2));
     // 8-9: one graph point per ten ticks; the last hundred are kept and the x axis scrolls.
     Tfrm_grafica *g = grafica();
     if (++TicksGrafica >= 10) {

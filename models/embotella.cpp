@@ -4,6 +4,7 @@
 #include "widgets/leds.h"
 #include "widgets/panels.h"
 #include "widgets/picturelists.h"
+#include "widgets/qtbehaviours.h"
 #include "widgets/selector.h"
 #include "widgets/shapes.h"
 
@@ -223,7 +224,7 @@ void Tfrm_embotella::PasosConexion()
 
 void Tfrm_embotella::amosaNivel()
 {
-    NivelDeposito->setText(QString::number(planta().NivelTolva));
+    qbox::showText(*NivelDeposito, QString::number(planta().NivelTolva));
     AlturaDeposito->setPosition(planta().NivelTolva); // -1 draws empty
 }
 

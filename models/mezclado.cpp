@@ -7,6 +7,7 @@
 #include "widgets/leds.h"
 #include "widgets/panels.h"
 #include "widgets/picturelists.h"
+#include "widgets/qtbehaviours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -298,7 +299,7 @@ void Tfrm_mezclado::temperatura()
     // A fuller tank heats and cools more slowly; at a constant power P it settles at (P / 10)^2.
     const double d = 9 * AlturaDeposito3->position() / 100 + 1;
     Temperatura += (Valvula->position() - 10 * std::sqrt(Temperatura)) / (10 * d);
-    ED_Temperatura->setText(QLocale::system().toString(Temperatura, 'f', 2));
+    qbox::showText(*ED_Temperatura, QLocale::system().toString(Temperatura, 'f', 2));
     // Aqua when cold, red at 100; each component kept to its low 8 bits.
     const auto c = int32_t(std::trunc(Temperatura * 255 / 100));
     AlturaDeposito3->setLitColor(QColor(uint8_t(c), uint8_t(255 - c), uint8_t(255 - c)));
@@ -331,8 +332,8 @@ void Tfrm_mezclado::TimerDatosTimer()
     // 4-6: the tanks, their texts and FC1 (tank 3 exactly empty).
     regrasDepositos();
     const QLocale loc = QLocale::system();
-    NivelDeposito1->setText(loc.toString(AlturaDeposito1->position(), 'f', 2));
-    NivelDeposito2->setText(loc.toString(AlturaDeposito2->position(), 'f', 2));
+    qbox::showText(*NivelDeposito1, loc.toString(AlturaDeposito1->position(), 'f', 2));
+    qbox::showText(*NivelDeposito2, loc.toString(AlturaDeposito2->position(), 'f', 2));
     ponBaixo(AlturaDeposito3->position() == 0);
     // 7-8
     temperatura();

@@ -23,6 +23,9 @@ void TImage::setPicture(int index)
 
 void TImage::setPixmap(const QPixmap &pixmap)
 {
+    // Plants set their pictures on every data tick; the same picture again is no repaint.
+    if (file_.isEmpty() && pixmap.cacheKey() == pixmap_.cacheKey())
+        return;
     file_.clear();
     pixmap_ = pixmap;
     update();

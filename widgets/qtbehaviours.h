@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
@@ -53,6 +54,14 @@ QMetaObject::Connection onClick(QCheckBox &box, QObject *context, Handler handle
 {
     return QObject::connect(&box, &QAbstractButton::toggled, context,
                             [h = std::move(handler)](bool) { h(); });
+}
+
+// A read-only edit that shows a plant value on every data tick: the same text again is
+// left alone (QLineEdit::setText repaints the edit, and sets its cursor, whatever it held).
+inline void showText(QLineEdit &edit, const QString &text)
+{
+    if (edit.text() != text)
+        edit.setText(text);
 }
 
 } // namespace qbox

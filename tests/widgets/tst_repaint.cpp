@@ -4,9 +4,14 @@
 #include "paintcounter.h"
 
 #include "gauges.h"
+#include "imaxe.h"
 #include "knobs.h"
 #include "leds.h"
+#include "picturelists.h"
+#include "qtbehaviours.h"
 #include "selector.h"
+
+#include <QLineEdit>
 
 #include <functional>
 #include <memory>
@@ -71,6 +76,18 @@ private Q_SLOTS:
             w->setPrecision(2);
             return Subject{std::unique_ptr<QWidget>(w), [w](int v) { w->setPosition(v); }};
         }) << 80 << 20;
+        QTest::newRow("picture of a list") << Maker([] {
+            auto lista = std::make_shared<qbox::ImageList>(qbox::pictures::listaContactos());
+            auto *w = new TImage;
+            w->setList(lista.get());
+            return Subject{std::unique_ptr<QWidget>(w), [w, lista](int v) { w->setPicture(v); }};
+        }) << 1 << 2;
+        QTest::newRow("read-only value") << Maker([] {
+            auto *w = new QLineEdit;
+            w->setReadOnly(true);
+            return Subject{std::unique_ptr<QWidget>(w),
+                           [w](int v) { qbox::showText(*w, QLocale::c().toString(v / 100.0, 'f', 2)); }};
+        }) << 2504 << 2505;
     }
     void sameValueEveryTickPaintsNothing()
     {

@@ -41,6 +41,9 @@ PlantDefinition define()
     d.nomePanelMando = "PanelMando";
     d.nomePanelConfiguracion = "PanelConfiguracion";
     d.geoMaqueta = QRect(24, 17, 632, 711);
+    // The wider of the two panel widths, for the selector's captions "Conmutador posición I/II".
+    d.geoMando = QRect(678, 16, 330, 224);
+    d.geoConfiguracion = QRect(678, 248, 330, 479);
     return d;
 }
 
@@ -124,7 +127,7 @@ Tfrm_depositoanaloxico::Tfrm_depositoanaloxico(QWidget *owner, ImaxeES &io)
     NivelDeposito->setStyleSheet(QStringLiteral("color: blue"));
 
     // ---- the operator panel
-    selector(Panel_Mando, QRect(92, 50, 120, 120), {sManual, sAutomatico});
+    selector(Panel_Mando, QRect(105, 50, 120, 120), {sManual, sAutomatico});
 
     MnuGrafica = engadeMenu("MnuGrafica", QT_TRANSLATE_NOOP("Tfrm_depositoanaloxico", "&Gráfica"));
     connect(MnuGrafica, &QAction::triggered, this, &Tfrm_depositoanaloxico::MnuGraficaClick);
@@ -143,7 +146,7 @@ QComboBox *Tfrm_depositoanaloxico::combo(const char *nome, const char *titulo, c
     texto(Panel_Configuracion, titulo, QRect(12, y, 180, 22));
     auto *c = new QComboBox(Panel_Configuracion);
     c->setObjectName(QLatin1String(nome));
-    c->setGeometry(214, y, 60, 22);
+    c->setGeometry(colunaBits(), y, 60, 22);
     c->addItems(items);
     return c;
 }

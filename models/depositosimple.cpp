@@ -45,7 +45,6 @@ PlantDefinition define()
 
 // The plant's own parameters above the address sections of the configuration panel.
 constexpr int alturaParametros = 64;
-constexpr int desprazamentoBits = 50;
 } // namespace
 
 double Tfrm_depositosimple::NivelAuga = 0;
@@ -84,16 +83,8 @@ Tfrm_depositosimple::Tfrm_depositosimple(QWidget *owner, ImaxeES &io)
 
     // ---- configuration: section and flow first, the address sections under them
     construeConfiguracion();
-    // The frame's signal captions are too narrow for "Conmutador posición II": the bit
-    // column moves right and the captions take the room.
-    for (QWidget *w : Panel_Configuracion->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        int x = w->x(), ancho = w->width();
-        if (x == 120 && qobject_cast<QLabel *>(w))
-            ancho += desprazamentoBits;
-        else if (x == 214)
-            x += desprazamentoBits;
-        w->setGeometry(x, w->y() + alturaParametros, ancho, w->height());
-    }
+    for (QWidget *w : Panel_Configuracion->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        w->move(w->x(), w->y() + alturaParametros);
     QStringList valores;
     for (int v = 50; v <= 200; v += 10)
         valores << QString::number(v);
@@ -109,7 +100,7 @@ Tfrm_depositosimple::Tfrm_depositosimple(QWidget *owner, ImaxeES &io)
         texto(Panel_Configuracion, p.titulo, QRect(12, y, 180, 22));
         p.combo = new QComboBox(Panel_Configuracion);
         p.combo->setObjectName(QLatin1String(p.nome));
-        p.combo->setGeometry(214 + desprazamentoBits, y, 60, 22);
+        p.combo->setGeometry(colunaBits(), y, 60, 22);
         p.combo->addItems(valores);
         rexistraClave(QLatin1String(p.clave), p.combo);
         y += 30;

@@ -164,7 +164,7 @@ Tfrm_embotella::Tfrm_embotella(QWidget *owner, ImaxeES &io)
     QWidget *p = Panel_Mando;
     selector(p, QRect(40, 50, 110, 110), {sC1, sC2});
     seta(p, QRect(220, 70, 40, 40), sEmergencia);
-    texto(p, QT_TRANSLATE_NOOP("Tfrm_embotella", "Parada emergencia"), QRect(180, 118, 130, 20))
+    texto(p, QT_TRANSLATE_NOOP("Tfrm_embotella", "Parada emergencia"), QRect(165, 118, 150, 20))
         ->setAlignment(Qt::AlignCenter);
 
     TempoGrupoMotores1 = creaTimer("TempoGrupoMotores1", 200, 0, [this] { TempoGrupoMotores1Timer(); });

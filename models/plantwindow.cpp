@@ -64,10 +64,13 @@ QStringList PlantWindow::itemsDisposicion(int count)
     return items;
 }
 
+int PlantWindow::colunaBits() const { return Panel_Configuracion->width() - 68; }
+
 void PlantWindow::construeConfiguracion()
 {
     QWidget *p = Panel_Configuracion;
     const int rowH = 26;
+    const int xBits = colunaBits();
     int y = 30;
     const auto titulo = [&](const char *own, const char *deFrame, const QRect &geo) {
         if (own)
@@ -81,20 +84,20 @@ void PlantWindow::construeConfiguracion()
         titulo(own, deFrame, QRect(12, y, 180, 22));
         QSpinBox *s = spin(p, spinNome, QRect(12, y + 22, 80, 24), r.min, r.max);
         s->setValue(r.inicio);
-        texto(p, QT_TRANSLATE_NOOP("PlantWindow", "Bits"), QRect(214, y + 2, 60, 20), nullptr, frame)
+        texto(p, QT_TRANSLATE_NOOP("PlantWindow", "Bits"), QRect(xBits, y + 2, 60, 20), nullptr, frame)
             ->setAlignment(Qt::AlignCenter);
         int yy = y + 24;
         for (int i = 1; i <= sinais.size(); ++i, yy += rowH) {
-            texto(p, sinais[i - 1].texto, QRect(120, yy, 90, 22));
+            texto(p, sinais[i - 1].texto, QRect(xRotulos, yy, xBits - 4 - xRotulos, 22));
             auto *c = new QComboBox(p);
             c->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefixo)).arg(i));
-            c->setGeometry(214, yy, 60, 22);
+            c->setGeometry(xBits, yy, 60, 22);
             c->addItems(itemsDisposicion(items));
             c->setCurrentIndex(-1);
             combos << c;
             // Connector from the byte to the combo.
             auto *line = new TplLine(p);
-            line->setGeometry(96, yy + 10, 20, 3);
+            line->setGeometry(96, yy + 10, xRotulos - 4 - 96, 3);
             line->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
         if (!sinais.isEmpty()) {

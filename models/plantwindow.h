@@ -255,6 +255,11 @@ protected:
     // The configuration panel drawn from the signal tables: the output byte with its combos,
     // then the input byte with its, then the analog words; then the keys are declared.
     virtual void construeConfiguracion();
+    // Where that panel's columns stand: the signal captions from `xRotulos`, the bit combos
+    // (and their "Bits" heading) at colunaBits(), 8 px from the panel's right edge, so the
+    // captions take all the room between.
+    static constexpr int xRotulos = 120;
+    int colunaBits() const;
     // The items of the combos of a group as the layout has them.
     static QStringList itemsDisposicion(int count);
     // A window that feeds another one (the graph window of the analog tank): the window of

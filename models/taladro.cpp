@@ -245,9 +245,9 @@ void Tfrm_taladro::dispoConfiguracion()
             w->setGeometry(cx + 102, ny, 46, 22);
         else if (g.x() == 12)
             w->setGeometry(cx + 8, 50, 40, 22); // "Byte"
-        else if (g.x() == 214)
+        else if (g.x() == colunaBits())
             w->setGeometry(cx + 102, 26, 46, 20); // "Bits"
-        else if (g.x() == 120)
+        else if (g.x() == xRotulos)
             w->setGeometry(cx + 22, ny, 80, 22);
         else if (g.x() == 96)
             w->setGeometry(cx + 10, ny, 12, 3);

@@ -379,11 +379,11 @@
     </message>
     <message>
         <source>Válvula llenado tolva</source>
-        <translation>Válvula de enchemento da tolva</translation>
+        <translation>Válvula enchido tolva</translation>
     </message>
     <message>
         <source>Válvula llenado botella</source>
-        <translation>Válvula de enchemento da botella</translation>
+        <translation>Válvula enchido botella</translation>
     </message>
     <message>
         <source>Motor M1</source>

@@ -1,12 +1,9 @@
 // Processor time and memory of a connected cart window in steady state: the real timers
 // (10 ms data tick, 100 ms motion, 50 ms exchange) against the libmodbus test server as a
 // Codesys ControlWin PLC on loopback, for 10 s of wall time per scenario.
-#include "../tests/peers/modbus_server/modbuspeer.h"
+#include "plccodesys.h"
 #include "proceso.h"
-#include "link/enlace.h"
-#include "link/exchangetimer.h"
 #include "link/ficheiroini.h"
-#include "link/varvpud.h"
 #include "models/vagoneta.h"
 #include "widgets/aparencia.h"
 #include "widgets/knobs.h"
@@ -31,36 +28,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     FicheiroIni::ponRuta(dir.path() + QStringLiteral("/quarnelbox.ini"));
 
-    ModbusPeer peer(QStringLiteral(QBOX_PEERS_BIN_DIR "/modbus_server/modbus_server"));
-    if (!peer.arranca()) {
-        std::fprintf(stderr, "bench_vagoneta: cannot start the Modbus test server\n");
+    PlcCodesys plc;
+    if (!plc.arranca("bench_vagoneta"))
         return 1;
-    }
-    ImaxeES io;
-    VarVpuD vpu;
-    EnlacePLC link(io, vpu);
-    io.DriverPLC = drvCodesys;
-    io.IPPLC = QStringLiteral("127.0.0.1");
-    io.PortoPLC = peer.porto();
-    if (!link.conectaModbus(io.IPPLC, io.PortoPLC)) {
-        std::fprintf(stderr, "bench_vagoneta: connect failed\n");
-        return 1;
-    }
-    io.PLCConectado = true;
-    int exchangeTicks = 0;
-    QtExchangeTimer exchange([&] {
-        ++exchangeTicks;
-        link.tickCompleto();
-    });
-    io.TiempoLecturaEscritura = &exchange;
-
+    ImaxeES &io = plc.io;
+    int &exchangeTicks = plc.exchangeTicks;
     constexpr int IB = 4, QB = 2, PeriodMs = 10000;
-    // The PLC's outputs as registers: PLC byte n in image byte n xor 1.
-    auto plcOutputs = [&](uint8_t byte) {
-        QByteArray regs(20, '\0');
-        regs[QB ^ 1] = char(byte);
-        peer.pon("ir", 0, regs);
-    };
+    auto plcOutputs = [&](uint8_t byte) { plc.ponSaidas(QB, byte); };
     const long rssBefore = procKiB("VmRSS:");
 
     std::printf("Cart window connected to the Modbus test server as a Codesys PLC, real timers, %d s each\n",

@@ -109,7 +109,9 @@ Tfrm_embotella::Tfrm_embotella(QWidget *owner, ImaxeES &io)
     ValvulaEntrada = imaxeLista(m, "ValvulaEntrada", listaValvula(), QRect(79, 63, 56, 44));
     texto(m, QT_TRANSLATE_NOOP("Tfrm_embotella", "V1"), QRect(92, 40, 30, 20));
     ValvulaP = imaxeLista(m, "ValvulaP", listaValvulaP(), QRect(180, 253, 24, 21));
-    texto(m, QT_TRANSLATE_NOOP("Tfrm_embotella", "V2"), QRect(150, 254, 26, 20));
+    // Above the line the bottles pass along (their tops at 268), up by the valve's left.
+    texto(m, QT_TRANSLATE_NOOP("Tfrm_embotella", "V2"), QRect(156, 234, 22, 20))
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     AlturaDeposito = new TplProgressBar(m);
     AlturaDeposito->setObjectName(QStringLiteral("AlturaDeposito"));

@@ -148,9 +148,17 @@ Tfrm_neumatica::Tfrm_neumatica(QWidget *owner, ImaxeES &io)
     Tocho->setRadius(6);
     Tocho->setAttribute(Qt::WA_TransparentForMouseEvents);
     Tocho->hide();
-    for (const auto &[t, x, y] : {std::tuple{"A", 60, 110}, {"B", 305, 428}, {"C", 388, 428}, {"D", 580, 110}})
-        etiqueta(m, QStringLiteral("Letra%1").arg(QLatin1String(t)), x, y, QLatin1String(t))
-            ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px"));
+    // A caption of the drawing, sized for its own font.
+    const auto rotulo = [&](const QString &nome, const QString &texto, const char *estilo) {
+        QLabel *l = etiqueta(m, nome, 0, 0, texto);
+        l->setStyleSheet(QLatin1String(estilo));
+        l->adjustSize();
+        return l;
+    };
+    // B and C under their barrels, beside the air line that leaves the barrel's bottom.
+    for (const auto &[t, x, y] : {std::tuple{"A", 60, 110}, {"B", 316, 428}, {"C", 399, 428}, {"D", 580, 110}})
+        rotulo(QStringLiteral("Letra%1").arg(QLatin1String(t)), QLatin1String(t), "font-weight: bold; font-size: 16px")
+            ->move(x, y);
 
     // Limit switches: FcA-, FcA+, FcB-, FcB+, FcC-, FcC+, FcD-, FcD+.
     static const QPoint lampadas[9] = {{},         {19, 127},  {120, 127}, {282, 402}, {282, 301},
@@ -161,11 +169,7 @@ Tfrm_neumatica::Tfrm_neumatica(QWidget *owner, ImaxeES &io)
         L[n]->setGeometry(lampadas[n].x(), lampadas[n].y(), 10, 10);
         L[n]->setLedColorOn(QColor(0x00, 0xff, 0x00));  // lime
         L[n]->setLedColorOff(QColor(0x00, 0x80, 0x00)); // green
-        const QString t = QLatin1String(definicionNeumatica().producidas[sFcAm + n - 2].texto);
-        const bool vertical = n >= 3 && n <= 6;
-        etiqueta(m, QStringLiteral("RotL%1").arg(n), lampadas[n].x() + (vertical ? -36 : -6),
-                 lampadas[n].y() + (vertical ? -2 : -16), t)
-            ->setStyleSheet(QStringLiteral("font-size: 10px"));
+        rotulo(QStringLiteral("RotL%1").arg(n), QString(), "font-size: 10px");
     }
 
     // Valves with their air lines to the barrels' ports, and the captions of their coils.
@@ -179,15 +183,16 @@ Tfrm_neumatica::Tfrm_neumatica(QWidget *owner, ImaxeES &io)
     tubo({{79, 516}, {79, 470}, {24, 470}, {24, 175}});
     tubo({{93, 516}, {93, 460}, {120, 460}, {120, 175}});
     tubo({{249, 516}, {249, 460}, {311, 460}, {311, 419}});
-    tubo({{263, 516}, {263, 470}, {340, 470}, {340, 306}, {330, 306}});
+    tubo({{263, 516}, {263, 470}, {334, 470}, {334, 306}, {330, 306}});
     tubo({{419, 516}, {419, 460}, {394, 460}, {394, 419}});
     tubo({{433, 516}, {433, 470}, {425, 470}, {425, 306}, {413, 306}});
     tubo({{603, 516}, {603, 470}, {637, 470}, {637, 175}});
     tubo({{589, 516}, {589, 460}, {540, 460}, {540, 175}});
     for (int k = 1; k <= 4; ++k) {
         const int x0 = posValvulas[k].menos < posValvulas[k].mais ? posValvulas[k].menos : posValvulas[k].mais;
-        etiqueta(m, QStringLiteral("RotV%1").arg(k), x0 + 56, 496, QStringLiteral("V%1").arg(k))
-            ->setStyleSheet(QStringLiteral("font-weight: bold"));
+        // The valve's name ends left of its two air lines (at x0 + 59 and x0 + 73).
+        QLabel *nome = rotulo(QStringLiteral("RotV%1").arg(k), QStringLiteral("V%1").arg(k), "font-weight: bold");
+        nome->move(x0 + 55 - nome->width(), 496);
         Valvula[k] = new TImage(m);
         Valvula[k]->setObjectName(QStringLiteral("Valvula%1").arg(k));
         Valvula[k]->setGeometry(posValvulas[k].repouso, 516, 102, 27);
@@ -464,10 +469,19 @@ void Tfrm_neumatica::carreira(int k)
 }
 
 // The captions drawn on the plant name the same signals as the configuration does.
+// A switch's name stands over the lamps of A and D, and ends just left of the lamps of B
+// and C, so the air line of B passes between C's names and B's barrel in every language.
 void Tfrm_neumatica::retranslatePlanta()
 {
-    for (int n = 1; n <= 8; ++n)
-        control<QLabel>(QStringLiteral("RotL%1").arg(n))
-            ->setText(tr(definicionNeumatica().producidas[sFcAm + n - 2].texto));
+    for (int n = 1; n <= 8; ++n) {
+        auto *r = control<QLabel>(QStringLiteral("RotL%1").arg(n));
+        r->setText(tr(definicionNeumatica().producidas[sFcAm + n - 2].texto));
+        r->adjustSize();
+        const QRect l = L[n]->geometry();
+        if (n >= 3 && n <= 6)
+            r->move(l.left() - 3 - r->width(), l.top() - 2);
+        else
+            r->move(l.left() - 6, l.top() - 16);
+    }
     control<QLabel>(QStringLiteral("RotPE"))->setText(tr("PE"));
 }

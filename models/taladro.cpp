@@ -141,16 +141,19 @@ Tfrm_taladro::Tfrm_taladro(QWidget *owner, ImaxeES &io) : PlantWindow(owner, io,
     Vastago3 = forma(m, "Vastago3", QRect(72, 506, 110, 5), rod);
     Empuxe = forma(m, "Empuxe", QRect(181, 482, 5, 51), QColor(0xc0, 0xc0, 0xc0)); // silver
 
-    // Limit switches with their lamps and names.
+    // Limit switches with their lamps and names. The lamps of cylinder C hang under their
+    // switches; the others stand beside them, away from the tool: on the right of the
+    // countersink's switches, on the left of the drill's (the drill's head comes down
+    // right beside those), each with its name on the far side of the lamp.
     struct Fc {
         int x, y;
         const char *texto;
         int lx, ly;
     };
     static const Fc fcs[8] = {{175, 540, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcC-"), 180, 565}, {254, 540, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcC+"), 259, 565},
-                              {125, 269, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcA-"), 134, 274}, {124, 349, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcA+"), 134, 354},
+                              {125, 269, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcA-"), 113, 274}, {124, 349, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcA+"), 112, 354},
                               {292, 269, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcB-"), 316, 274}, {292, 349, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcB+"), 316, 354},
-                              {132, 388, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcTal."), 137, 398}, {292, 388, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcAv."), 314, 398}};
+                              {132, 388, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcTal."), 120, 398}, {292, 388, QT_TRANSLATE_NOOP("Tfrm_taladro", "FcAv."), 314, 398}};
     // Lamps L1..L8 are those of FcA-, FcA+, FcB-, FcB+, FcC-, FcC+, FcTal, FcAv.
     static const int lampada[8] = {5, 6, 1, 2, 3, 4, 7, 8};
     for (int k = 0; k < 8; ++k) {
@@ -158,7 +161,7 @@ Tfrm_taladro::Tfrm_taladro(QWidget *owner, ImaxeES &io) : PlantWindow(owner, io,
         imaxe(m, QStringLiteral(":/pictures/common/final_carreira.svg"), QRect(f.x, f.y, 20, 24),
               QStringLiteral("FC%1").arg(k + 1));
         const bool dereita = f.x > 200 && f.y < 500;
-        texto(m, f.texto, QRect(dereita ? std::max(f.x + 24, f.lx + 12) : f.x - 46, f.y + 4, 46, 18))
+        texto(m, f.texto, QRect(dereita ? std::max(f.x + 24, f.lx + 12) : std::min(f.x, f.lx - 4) - 46, f.y + 4, 46, 18))
             ->setAlignment(dereita ? Qt::AlignLeft : Qt::AlignRight);
         const int n = lampada[k];
         L[n] = new TindLed(m);

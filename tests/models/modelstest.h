@@ -2,6 +2,7 @@
 // What the plant window tests share: message boxes collected instead of shown, a settings
 // file of their own, and an exchange switch that follows the test clock.
 #include <QComboBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QStringList>
 
@@ -95,6 +96,15 @@ inline void bitsDistintos(PlantWindow &w)
         w.Cmb_E(i)->setCurrentIndex(i - 1);
     for (int i = 1; i <= w.definicion().producidas.size(); ++i)
         w.Cmb_S(i)->setCurrentIndex(i - 1);
+}
+
+// The caption a plant's drawing shows with this text, on the panel itself (null if none).
+inline QLabel *rotulo(QWidget *panel, const QString &text)
+{
+    for (QLabel *l : panel->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (l->text() == text)
+            return l;
+    return nullptr;
 }
 
 // Opens a window as the launcher does, gives every signal its own bit, sets the start bytes

@@ -91,6 +91,31 @@ private Q_SLOTS:
         QVERIFY(!l.w->Panel_Maqueta->isEnabled());
     }
 
+    // Each valve's name beside its valve, clear of it and of every place a bottle passes
+    // along the line, from the start to the end where it leaves.
+    void valveCaptionsClearOfTheBottles_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("valve");
+        QTest::newRow("V1") << "V1" << "ValvulaEntrada";
+        QTest::newRow("V2") << "V2" << "ValvulaP";
+    }
+    void valveCaptionsClearOfTheBottles()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, valve);
+        Linha l(drvS7_1200, false);
+        QLabel *nome = rotulo(l.w->Panel_Maqueta, caption);
+        QWidget *v = l.w->control<QWidget>(valve);
+        QVERIFY(nome && v);
+        const QRect botella = l.w->Botella[0]->geometry();
+        const QRect paso(Tfrm_embotella::inicioLinha, botella.top(),
+                         Tfrm_embotella::finLinha - Tfrm_embotella::inicioLinha + botella.width(), botella.height());
+        QVERIFY2(!nome->geometry().intersects(paso), "caption in the bottles' way");
+        QVERIFY2(!nome->geometry().intersects(v->geometry()), "caption over its valve");
+        QVERIFY2(nome->geometry().adjusted(-8, -8, 8, 8).intersects(v->geometry()), "caption away from its valve");
+    }
+
     void connectWritesItsCountsAndTheAnalogFlag()
     {
         Linha l(drvS7_1200, false);

@@ -10,6 +10,7 @@
 #include "widgets/shapes.h"
 
 #include <QLabel>
+#include <QTranslator>
 
 using namespace modelstest;
 using T = Tfrm_neumatica;
@@ -299,6 +300,43 @@ private Q_SLOTS:
         QVERIFY(b.fc(2, true));
         QCOMPARE(b.io.EntradasDixitais[2], enviado);
         QVERIFY(b.w->Tocho->isVisibleTo(b.w->Panel_Maqueta)); // the billet stays
+    }
+
+    // No air line crosses a caption of the bench, in each language; the letters B and C
+    // stay under their barrels.
+    void airLinesCrossNoCaption_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("es") << "es";
+        QTest::newRow("gl") << "gl";
+        QTest::newRow("en") << "en";
+    }
+    void airLinesCrossNoCaption()
+    {
+        QFETCH(QString, lang);
+        QTranslator catalogo;
+        if (lang != QLatin1String("es")) {
+            QVERIFY(catalogo.load(QStringLiteral(QBOX_BINARY_DIR "/bin/languages/quarnelbox_models_") + lang
+                                  + QStringLiteral(".qm")));
+            QVERIFY(QCoreApplication::installTranslator(&catalogo));
+        }
+        const std::unique_ptr<QTranslator, bool (*)(QTranslator *)> volta(&catalogo, QCoreApplication::removeTranslator);
+        Banco b({0, 0, 0, 0}, {0, 0, 0, 0}, false);
+        QWidget *m = b.w->Panel_Maqueta;
+        const QList<TplLine *> linhas = m->findChildren<TplLine *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(linhas.size(), 26); // the segments of the eight air lines
+        QStringList cruces;
+        for (QLabel *l : m->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            for (TplLine *t : linhas)
+                if (!l->text().isEmpty() && l->geometry().intersects(t->geometry()))
+                    cruces << l->text();
+        QVERIFY2(cruces.isEmpty(), qPrintable(cruces.join(QLatin1Char(' '))));
+        for (const auto &[letra, camisa] : {std::pair{"LetraB", "Image18"}, {"LetraC", "Image19"}}) {
+            const QRect l = b.w->control<QLabel>(QLatin1String(letra))->geometry();
+            const QRect c = b.w->control<QWidget>(QLatin1String(camisa))->geometry();
+            QVERIFY(l.top() > c.bottom());
+            QVERIFY(l.left() >= c.left() && l.right() <= c.right());
+        }
     }
 
     // Valve type: "B" shows the double-coil picture at rest with the minus coil's caption,

@@ -106,6 +106,45 @@ private Q_SLOTS:
         QCOMPARE(w.Cmb_E(8)->count(), 8);
     }
 
+    // Each limit switch's lamp stands beside the switch's picture, clear of it and of the
+    // switch's name, and clear of the tool's head at both ends of its stroke.
+    void lampsBesideTheirSwitches_data()
+    {
+        QTest::addColumn<QString>("switch_");
+        QTest::addColumn<QString>("lamp");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("FcA-") << "FC3" << "L1" << "FcA-";
+        QTest::newRow("FcA+") << "FC4" << "L2" << "FcA+";
+        QTest::newRow("FcB-") << "FC5" << "L3" << "FcB-";
+        QTest::newRow("FcB+") << "FC6" << "L4" << "FcB+";
+        QTest::newRow("FcC-") << "FC1" << "L5" << "FcC-";
+        QTest::newRow("FcC+") << "FC2" << "L6" << "FcC+";
+        QTest::newRow("FcTal.") << "FC7" << "L7" << "FcTal.";
+        QTest::newRow("FcAv.") << "FC8" << "L8" << "FcAv.";
+    }
+    void lampsBesideTheirSwitches()
+    {
+        QFETCH(QString, switch_);
+        QFETCH(QString, lamp);
+        QFETCH(QString, caption);
+        ImaxeES io;
+        T w(nullptr, io);
+        QWidget *fc = w.control<QWidget>(switch_);
+        QWidget *l = w.control<QWidget>(lamp);
+        QVERIFY(fc && l);
+        QCOMPARE(l->parentWidget(), fc->parentWidget());
+        QCOMPARE(l->size(), QSize(8, 8));
+        QVERIFY2(!l->geometry().intersects(fc->geometry()), "lamp drawn over its switch");
+        QVERIFY2(fc->geometry().adjusted(-6, -6, 6, 6).intersects(l->geometry()), "lamp away from its switch");
+        QLabel *nome = rotulo(fc->parentWidget(), caption);
+        QVERIFY(nome);
+        QVERIFY2(!nome->geometry().intersects(l->geometry()), "lamp over the switch's name");
+        QVERIFY2(!nome->geometry().intersects(fc->geometry()), "name over its switch");
+        for (QWidget *cabeza : {static_cast<QWidget *>(w.CorpoTaladro), static_cast<QWidget *>(w.CorpoAvellanadora)})
+            for (int top : {190, 270}) // up and down
+                QVERIFY(!QRect(QPoint(cabeza->x(), top), cabeza->size()).intersects(l->geometry()));
+    }
+
     // Two input bytes: FcC+ on item 8 is bit 0 of the second byte.
     void connectAndTheTwoInputBytes()
     {

@@ -132,6 +132,19 @@ QStringList fora(QWidget *w)
     }
     return r;
 }
+// The captions whose text is wider than the label showing it (a QLabel cuts it off).
+QStringList cortados(QWidget *w)
+{
+    QStringList r;
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(w) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()))
+            continue;
+        const int ancho = l->fontMetrics().horizontalAdvance(l->text());
+        if (ancho > l->contentsRect().width())
+            r << QStringLiteral("\"%1\" (%2 px in %3)").arg(l->text()).arg(ancho).arg(l->contentsRect().width());
+    }
+    return r;
+}
 } // namespace
 
 class tst_fiestras : public QObject {
@@ -198,7 +211,7 @@ private Q_SLOTS:
 
     // Each window in each language, opened in it or switched to it while open: drawn without a
     // missing picture or a warning, no text left in Spanish where the language has its own, no
-    // control outside its panel.
+    // control outside its panel, no caption cut off by its label.
     void everyWindowInEachLanguage_data()
     {
         QTest::addColumn<QString>("instancia");
@@ -247,6 +260,8 @@ private Q_SLOTS:
         QVERIFY2(avisos().isEmpty(), qPrintable(avisos().join(QLatin1Char('\n'))));
         const QStringList out = fora(w.get());
         QVERIFY2(out.isEmpty(), qPrintable(out.join(QStringLiteral(", "))));
+        const QStringList cut = cortados(w.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         if (lang != QLatin1String("es")) {
             static std::map<QString, std::set<QString>> catalogo;
             if (!catalogo.count(lang))

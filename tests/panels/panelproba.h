@@ -4,6 +4,7 @@
 // voltmeters, an address check and a way to count from 1, to try the frame's hooks.
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QSpinBox>
 #include <QStringList>
 
@@ -14,6 +15,7 @@
 #include "panels.h"
 #include "mensaxes.h"
 #include "qboxtest.h"
+#include "shapes.h"
 #include "trainerpanel.h"
 
 namespace proba {
@@ -113,6 +115,20 @@ private:
         return d;
     }
 };
+
+// The controls beside `w` on its panel whose rectangles meet its own, by object name (a label
+// without one by its text). The wires are left out: each one ends on its control.
+inline QStringList solapan(const QWidget *w)
+{
+    QStringList meet;
+    for (const QWidget *o : w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (o == w || qobject_cast<const TplLine *>(o) || !o->geometry().intersects(w->geometry()))
+            continue;
+        const auto *l = qobject_cast<const QLabel *>(o);
+        meet << (o->objectName().isEmpty() && l ? l->text() : o->objectName());
+    }
+    return meet;
+}
 
 // Sets input k's kind as the user does: picks it in the combo.
 inline void escolle(TrainerPanel &p, int k, int kind)

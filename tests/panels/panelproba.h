@@ -117,15 +117,20 @@ private:
 };
 
 // The controls beside `w` on its panel whose rectangles meet its own, by object name (a label
-// without one by its text). The wires are left out: each one ends on its control.
-inline QStringList solapan(const QWidget *w)
+// without one by its text, a wire as "wire x,y"). The wires are left out unless asked for:
+// most end on their control.
+inline QStringList solapan(const QWidget *w, bool cables = false)
 {
     QStringList meet;
     for (const QWidget *o : w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (o == w || qobject_cast<const TplLine *>(o) || !o->geometry().intersects(w->geometry()))
+        const bool cable = qobject_cast<const TplLine *>(o) != nullptr;
+        if (o == w || (cable && !cables) || !o->geometry().intersects(w->geometry()))
             continue;
         const auto *l = qobject_cast<const QLabel *>(o);
-        meet << (o->objectName().isEmpty() && l ? l->text() : o->objectName());
+        if (cable)
+            meet << QStringLiteral("wire %1,%2").arg(o->x()).arg(o->y());
+        else
+            meet << (o->objectName().isEmpty() && l ? l->text() : o->objectName());
     }
     return meet;
 }

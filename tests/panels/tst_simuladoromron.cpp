@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 #include "gauges.h"
 #include "knobs.h"
 #include "panelproba.h"
 #include "simuladoromron.h"
+#include "simuladorvplc.h"
 
 namespace {
 QString text(const TrainerPanel &p, const QString &name)
@@ -85,19 +87,27 @@ private slots:
             QCOMPARE(w->geometry(), place);
     }
 
-    // No output lamp covers another, a label, a voltmeter or the CPU.
+    // No output lamp covers another, a label, a voltmeter or the CPU, here nor on the
+    // VisualPLC panel of the same base.
     void lampsApart_data()
     {
+        QTest::addColumn<bool>("visualPlc");
         QTest::addColumn<int>("output");
-        for (int j = 0; j < 12; ++j)
-            QTest::addRow("SalidaQ0_%d", j) << j;
+        for (const bool v : {false, true})
+            for (int j = 0; j < 12; ++j)
+                QTest::addRow("%s SalidaQ0_%d", v ? "VisualPLC" : "Omron", j) << v << j;
     }
     void lampsApart()
     {
+        QFETCH(bool, visualPlc);
         QFETCH(int, output);
         proba::Imaxe im;
-        Tfrm_simuladoromron p(nullptr, im.io);
-        QCOMPARE(proba::solapan(p.SalidaQ0(output)), QStringList());
+        std::unique_ptr<PanelSimuladoro> p;
+        if (visualPlc)
+            p = std::make_unique<Tfrm_simuladorvplc>(nullptr, im.io);
+        else
+            p = std::make_unique<Tfrm_simuladoromron>(nullptr, im.io);
+        QCOMPARE(proba::solapan(p->SalidaQ0(output)), QStringList());
     }
 
     void formAndRanges()

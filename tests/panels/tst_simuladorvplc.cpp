@@ -86,21 +86,6 @@ private slots:
             QCOMPARE(w->geometry(), place);
     }
 
-    // The lamps of the shared base keep clear of one another, the labels and the voltmeters.
-    void lampsApart_data()
-    {
-        QTest::addColumn<int>("output");
-        for (int j = 0; j < 12; ++j)
-            QTest::addRow("SalidaQ0_%d", j) << j;
-    }
-    void lampsApart()
-    {
-        QFETCH(int, output);
-        proba::Imaxe im;
-        Tfrm_simuladorvplc p(nullptr, im.io);
-        QCOMPARE(proba::solapan(p.SalidaQ0(output)), QStringList());
-    }
-
     void form()
     {
         proba::Imaxe im;

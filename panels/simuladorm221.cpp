@@ -39,7 +39,21 @@ DatosPanel datosSimuladorM221()
     return d;
 }
 
-constexpr int InputTop = 22;
+// The inputs stand low enough for their numbers to keep clear of the panel's caption.
+constexpr int InputTop = 31, InputCaptionTop = 17;
+constexpr int TerminalTopY = 266;
+// The knobs, side by side over the right of the controller, with room for wires on either
+// side of the first and between the two.
+constexpr int Knob1Left = 375, Knob2Left = 516, KnobTop = 122;
+// Inputs 17-24 would run under the knobs: each goes down from its picture, along a level
+// above the knobs to a lane beside them, down the lane, along a level under the knobs and
+// down to its terminal. Inputs 17-19 take the lanes left of the first knob, 20-24 those
+// between the two knobs (24's lane is its terminal); the levels nest so no two cross.
+struct Rodeo {
+    int lane, above, below;
+};
+constexpr Rodeo Rodeos[8] = {{362, 105, 250}, {366, 110, 245}, {370, 115, 240}, {498, 115, 238},
+                             {502, 110, 242}, {506, 105, 246}, {510, 105, 250}, {514, 110, 250}};
 constexpr int InLefts[24] = {439, 445, 452, 458, 465, 471, 477, 483, 489, 496, 502, 509,
                              515, 521, 528, 534, 541, 547, 554, 561, 567, 573, 579, 585};
 constexpr int OutLefts[16] = {490, 496, 503, 509, 516, 522, 528, 534, 540, 547, 553, 560, 566, 572, 579, 585};
@@ -71,7 +85,7 @@ Tfrm_simuladorm221::Tfrm_simuladorm221(QWidget *owner, ImaxeES &io)
 
     // Inputs along the top with their bit numbers.
     for (int k = 1; k <= 24; ++k)
-        colocaEntrada(k, 18 + 22 * (k - 1), InputTop, 8, QString::number(k - 1));
+        colocaEntrada(k, 18 + 22 * (k - 1), InputTop, InputCaptionTop, QString::number(k - 1));
 
     // The controller with its rows of input and output indicators.
     imaxe(m, QStringLiteral(":/pictures/plc/schneider_m221.svg"), QRect(26, 236, 580, 315), QStringLiteral("Image1"));
@@ -80,14 +94,28 @@ Tfrm_simuladorm221::Tfrm_simuladorm221(QWidget *owner, ImaxeES &io)
     for (int k = 1; k <= 16; ++k)
         indicador(m, QStringLiteral("OUT_%1").arg(k), OutLefts[k - 1], 387);
 
-    // Input k to the controller's upper terminal row; the wires step up from input 1.
+    // Input k to the controller's upper terminal row: inputs 1-16 step down from input 1,
+    // the others go round the knobs.
     for (int k = 1; k <= 24; ++k) {
         const int x = 18 + 22 * (k - 1) + 10;
         const int tx = 54 + 20 * (k - 1);
-        const int y = k <= 17 ? 110 + 5 * (k - 1) : 110 + 5 * (24 - k);
-        cable(m, x, InputTop + 70, x, y, WireIn);
-        cable(m, std::min(x, tx), y, std::max(x, tx), y, WireIn);
-        cable(m, tx, y, tx, 266, WireIn);
+        if (k <= 16) {
+            const int y = 110 + 5 * (k - 1);
+            cable(m, x, InputTop + 70, x, y, WireIn);
+            cable(m, x, y, tx, y, WireIn);
+            cable(m, tx, y, tx, TerminalTopY, WireIn);
+            continue;
+        }
+        const Rodeo &r = Rodeos[k - 17];
+        cable(m, x, InputTop + 70, x, r.above, WireIn);
+        cable(m, x, r.above, r.lane, r.above, WireIn);
+        if (r.lane == tx) {
+            cable(m, tx, r.above, tx, TerminalTopY, WireIn);
+            continue;
+        }
+        cable(m, r.lane, r.above, r.lane, r.below, WireIn);
+        cable(m, r.lane, r.below, tx, r.below, WireIn);
+        cable(m, tx, r.below, tx, TerminalTopY, WireIn);
     }
 
     // Lamps in two rows under the controller: the first row wired straight up, the second
@@ -108,14 +136,13 @@ Tfrm_simuladorm221::Tfrm_simuladorm221(QWidget *owner, ImaxeES &io)
     etiqueta(m, QStringLiteral("Label30"), 31, 584, QStringLiteral("0   1    2   3    4   5    6   7 "));
     etiqueta(m, QStringLiteral("Label31"), 31, 638, QStringLiteral("8   9   10  11  12 13  14  15"));
 
-    // Knobs over the controller, voltmeters beside the lamps.
-    Anal1->move(363, 122);
-    Anal2->move(486, 122);
-    // The input wires run behind the knobs.
-    Anal1->raise();
-    Anal2->raise();
-    cable(m, 423, 234, 423, 266, WireAna);
-    cable(m, 546, 234, 546, 266, WireAna);
+    // Knobs over the controller, voltmeters beside the lamps. The first knob's wire comes
+    // down between the terminals of inputs 19 and 20, where no input wire runs under it.
+    Anal1->move(Knob1Left, KnobTop);
+    Anal2->move(Knob2Left, KnobTop);
+    const int knobBottom = KnobTop + Anal1->height();
+    cable(m, 424, knobBottom, 424, TerminalTopY, WireAna);
+    cable(m, Knob2Left + Anal2->width() / 2, knobBottom, Knob2Left + Anal2->width() / 2, TerminalTopY, WireAna);
     Indicador(0)->setGeometry(247, 565, 190, 138);
     Indicador(1)->setGeometry(440, 565, 190, 138);
     cable(m, 342, 551, 342, 565, WireAna);

@@ -22,6 +22,7 @@ constexpr int InputTop = 31;
 constexpr int TerminalX0 = 109, TerminalPitch = 19, TerminalTopY = 234, TerminalBottomY = 444;
 // Outputs 3, 6, 9 and 11 sit one row lower, as on the CPU's indicator window.
 bool filaBaixa(int j) { return j == 3 || j == 6 || j == 9 || j == 11; }
+constexpr int LampLeft0 = 180, LampPitch = 22, LampSize = 20, LampTop = 505, LampLowTop = 526;
 const QColor LedOn(0xff, 0x80, 0x40); // orange
 const QColor LedOff(0x80, 0x80, 0x80);
 } // namespace
@@ -61,14 +62,17 @@ Tfrm_simuladoromron::Tfrm_simuladoromron(QWidget *owner, ImaxeES &io)
         cable(m, x, y, tx, y, WireIn);
         cable(m, tx, y, tx, TerminalTopY, WireIn);
     }
-    // Output j from terminal j + 6 of the lower row to its lamp.
+    // Output j from terminal j + 5 of the lower row to its lamp. The lamps stand 22 px apart,
+    // so two of the upper row keep 2 px between them and a lower lamp's wire passes between
+    // its neighbours; the row ends left of the wire to AQ1. The wires fan out under the CPU,
+    // each turning 2 px lower than the one before.
     for (int j = 0; j < 12; ++j) {
-        const int top = filaBaixa(j) ? 526 : 505;
-        const int left = 251 + (166 * j) / 11;
-        SalidaQ0(j)->setGeometry(left, top, 20, 20);
-        const int tx = TerminalX0 + TerminalPitch * (j + 6);
-        const int cx = left + 10;
-        const int y = j <= 9 ? 495 - 4 * j : 495 - 4 * (11 - j);
+        const int top = filaBaixa(j) ? LampLowTop : LampTop;
+        const int left = LampLeft0 + LampPitch * j;
+        SalidaQ0(j)->setGeometry(left, top, LampSize, LampSize);
+        const int tx = TerminalX0 + TerminalPitch * (j + 5);
+        const int cx = left + LampSize / 2;
+        const int y = 478 + 2 * j;
         cable(m, tx, TerminalBottomY, tx, y, WireOut);
         cable(m, tx, y, cx, y, WireOut);
         cable(m, cx, y, cx, top, WireOut);

@@ -14,10 +14,35 @@ const QColor outline(0x3a, 0x3f, 0x44);
 // bottom; past its end the over-range arc leads on to the stop.
 constexpr double scaleStart = 40, scaleEnd = 140, needleStop = 170;
 
+// Twenty divisions, every fourth a numbered mark. The numbers stand above the marks, beyond
+// the needle's reach, so the needle never covers the number it points at.
+constexpr int divisions = 20, perNumber = 4;
+constexpr double numberRadius = 1.15;
+
 QPointF polar(QPointF c, qreal r, double degFromLeft)
 {
     const double a = qDegreesToRadians(degFromLeft);
     return {c.x() - r * std::cos(a), c.y() - r * std::sin(a)};
+}
+
+// The dial inside the case, the needle's pivot near its bottom and the scale's radius.
+struct Dial {
+    QRectF face;
+    QPointF pivot;
+    qreal R;
+};
+Dial dialOf(const QRect &rect)
+{
+    const QRectF face = QRectF(rect).adjusted(7, 7, -7, -7);
+    return {face, QPointF(face.center().x(), face.bottom() - face.height() * 0.10),
+            qMin(face.width() * 0.46, face.height() * 0.78)};
+}
+
+QFont numberFont(const QFont &base, qreal R)
+{
+    QFont f = base;
+    f.setPixelSize(qMax(8, int(R * 0.13)));
+    return f;
 }
 } // namespace
 
@@ -70,6 +95,17 @@ void TplA3nalogGauge::setCaption(const QString &text)
     update();
 }
 
+QString TplA3nalogGauge::numberText(int mark) const { return QString::number(scale_ * mark * perNumber / divisions, 'g', 3); }
+
+QRectF TplA3nalogGauge::numberRect(int mark) const
+{
+    const Dial d = dialOf(rect());
+    const QPointF t = polar(d.pivot, d.R * numberRadius, scaleStart + (scaleEnd - scaleStart) * mark * perNumber / divisions);
+    QRectF box = QFontMetricsF(numberFont(font(), d.R)).tightBoundingRect(numberText(mark));
+    box.moveCenter(t);
+    return box;
+}
+
 void TplA3nalogGauge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -79,13 +115,14 @@ void TplA3nalogGauge::paintEvent(QPaintEvent *)
     p.setPen(QPen(outline, 1.5));
     p.setBrush(QColor(0x9a, 0xa0, 0xa6));
     p.drawRoundedRect(r, 6, 6);
-    const QRectF dial = r.adjusted(6, 6, -6, -6);
+    const Dial d = dialOf(rect());
+    const QRectF dial = d.face;
     p.setBrush(QColor(0xfa, 0xf8, 0xf0));
     p.setPen(QPen(outline, 1));
     p.drawRoundedRect(dial, 3, 3);
 
-    const QPointF c(dial.center().x(), dial.bottom() - dial.height() * 0.10);
-    const qreal R = qMin(dial.width() * 0.46, dial.height() * 0.78);
+    const QPointF c = d.pivot;
+    const qreal R = d.R;
     constexpr double a0 = scaleStart, a1 = scaleEnd;
     auto arcOver = [&](qreal radius, double from, double to) {
         p.drawArc(QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius), int((180 - from) * 16),
@@ -106,20 +143,18 @@ void TplA3nalogGauge::paintEvent(QPaintEvent *)
     p.setPen(QPen(outline, 1));
     p.setBrush(QColor(0x6b, 0x72, 0x78));
     p.drawEllipse(polar(c, R * 0.985, needleStop + 3), 2.2, 2.2);
-    // ticks and numbers
-    QFont f = font();
-    f.setPixelSize(qMax(8, int(R * 0.13)));
-    p.setFont(f);
-    const int divisions = 20;
+    // ticks and, above the numbered ones, their numbers
+    p.setFont(numberFont(font(), R));
     for (int i = 0; i <= divisions; ++i) {
         const double a = a0 + (a1 - a0) * i / divisions;
-        const bool major = i % 4 == 0;
+        const bool major = i % perNumber == 0;
         p.setPen(QPen(outline, major ? 1.5 : 1.0));
         p.drawLine(polar(c, R, a), polar(c, R * (major ? 0.84 : 0.90), a));
         if (major) {
-            const QPointF t = polar(c, R * 0.72, a);
-            p.drawText(QRectF(t.x() - 16, t.y() - 8, 32, 16), Qt::AlignCenter,
-                       QString::number(scale_ * i / divisions, 'g', 3));
+            // the figures' own outline, not the line's, sits where numberRect() says
+            const QString text = numberText(i / perNumber);
+            const QRectF ink = QFontMetricsF(p.font()).tightBoundingRect(text);
+            p.drawText(numberRect(i / perNumber).topLeft() - ink.topLeft(), text);
         }
     }
     if (!caption_.isEmpty()) {

@@ -29,6 +29,11 @@ public:
     double needleAngle() const { return angleOf(pos_); }
     // The position, in scales, at which the needle meets the dial's stop.
     static constexpr double overRange() { return 3.0; }
+    // The numbered marks 0 .. 5 (0, a fifth of the scale .. the full scale): the number
+    // written at each and where its figures stand on the dial.
+    static constexpr int numbers() { return 6; }
+    QString numberText(int mark) const;
+    QRectF numberRect(int mark) const;
 
     QSize sizeHint() const override { return {190, 138}; }
 

@@ -37,6 +37,22 @@ void TBGRAPanel::mouseReleaseEvent(QMouseEvent *e)
         Q_EMIT clicked();
 }
 
+namespace {
+QFont captionFont(const QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    return f;
+}
+} // namespace
+
+QRect TBGRAPanel::captionRect() const
+{
+    if (caption_.isEmpty())
+        return QRect();
+    return QFontMetrics(captionFont(this)).boundingRect(rect().adjusted(8, 3, -8, 0), Qt::AlignLeft | Qt::AlignTop, caption_);
+}
+
 void TBGRAPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -46,11 +62,9 @@ void TBGRAPanel::paintEvent(QPaintEvent *)
     p.setBrush(isEnabled() ? color_ : color_.darker(108));
     p.drawRoundedRect(r, 4, 4);
     if (!caption_.isEmpty()) {
-        QFont f = font();
-        f.setBold(true);
-        p.setFont(f);
+        p.setFont(captionFont(this));
         p.setPen(isEnabled() ? outline : outline.lighter(190));
-        p.drawText(r.adjusted(8, 3, -8, 0), Qt::AlignLeft | Qt::AlignTop, caption_);
+        p.drawText(captionRect(), Qt::AlignLeft | Qt::AlignTop, caption_);
     }
 }
 

@@ -16,6 +16,8 @@ public:
 
     QString caption() const { return caption_; }
     void setCaption(const QString &text);
+    // Where the caption is drawn (empty without one); the panel's controls keep out of it.
+    QRect captionRect() const;
     QColor color() const { return color_; }
     void setColor(const QColor &c);
 

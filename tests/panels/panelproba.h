@@ -4,6 +4,7 @@
 // voltmeters, an address check and a way to count from 1, to try the frame's hooks.
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QSpinBox>
 #include <QStringList>
 
@@ -14,6 +15,7 @@
 #include "panels.h"
 #include "mensaxes.h"
 #include "qboxtest.h"
+#include "shapes.h"
 #include "trainerpanel.h"
 
 namespace proba {
@@ -113,6 +115,25 @@ private:
         return d;
     }
 };
+
+// The controls beside `w` on its panel whose rectangles meet its own, by object name (a label
+// without one by its text, a wire as "wire x,y"). The wires are left out unless asked for:
+// most end on their control.
+inline QStringList solapan(const QWidget *w, bool cables = false)
+{
+    QStringList meet;
+    for (const QWidget *o : w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool cable = qobject_cast<const TplLine *>(o) != nullptr;
+        if (o == w || (cable && !cables) || !o->geometry().intersects(w->geometry()))
+            continue;
+        const auto *l = qobject_cast<const QLabel *>(o);
+        if (cable)
+            meet << QStringLiteral("wire %1,%2").arg(o->x()).arg(o->y());
+        else
+            meet << (o->objectName().isEmpty() && l ? l->text() : o->objectName());
+    }
+    return meet;
+}
 
 // Sets input k's kind as the user does: picks it in the combo.
 inline void escolle(TrainerPanel &p, int k, int kind)

@@ -49,8 +49,8 @@ private slots:
         QTest::addColumn<QRect>("place");
         QTest::newRow("PanelMaqueta") << "PanelMaqueta" << QRect(24, 16, 637, 711);
         QTest::newRow("PanelConfiguracion") << "PanelConfiguracion" << QRect(669, 16, 347, 711);
-        QTest::newRow("ImagePul1") << "ImagePul1" << QRect(18, 22, 20, 70);
-        QTest::newRow("ImagePul24") << "ImagePul24" << QRect(524, 22, 20, 70);
+        QTest::newRow("ImagePul1") << "ImagePul1" << QRect(18, 31, 20, 70);
+        QTest::newRow("ImagePul24") << "ImagePul24" << QRect(524, 31, 20, 70);
         QTest::newRow("Image1") << "Image1" << QRect(26, 236, 580, 315);
         QTest::newRow("IN_1") << "IN_1" << QRect(439, 374, 5, 9);
         QTest::newRow("IN_24") << "IN_24" << QRect(585, 374, 5, 9);
@@ -60,8 +60,8 @@ private slots:
         QTest::newRow("SalidaQ0_7") << "SalidaQ0_7" << QRect(173, 598, 20, 20);
         QTest::newRow("SalidaQ0_9") << "SalidaQ0_9" << QRect(48, 652, 20, 20);
         QTest::newRow("SalidaQ0_15") << "SalidaQ0_15" << QRect(173, 652, 20, 20);
-        QTest::newRow("Anal1") << "Anal1" << QRect(363, 122, 120, 112);
-        QTest::newRow("Anal2") << "Anal2" << QRect(486, 122, 120, 112);
+        QTest::newRow("Anal1") << "Anal1" << QRect(375, 122, 120, 112);
+        QTest::newRow("Anal2") << "Anal2" << QRect(516, 122, 120, 112);
         QTest::newRow("Indicador0") << "Indicador0" << QRect(247, 565, 190, 138);
         QTest::newRow("Indicador1") << "Indicador1" << QRect(440, 565, 190, 138);
         QTest::newRow("BtnTodos") << "BtnTodos" << QRect(192, 66, 131, 25);
@@ -88,6 +88,36 @@ private slots:
             QCOMPARE(w->pos(), place.topLeft());
         else
             QCOMPARE(w->geometry(), place);
+    }
+
+    // The knobs stand clear of the input wires, of each other and of every other control.
+    void knobsApart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Anal1") << "Anal1";
+        QTest::newRow("Anal2") << "Anal2";
+    }
+    void knobsApart()
+    {
+        QFETCH(QString, name);
+        proba::Imaxe im;
+        Tfrm_simuladorm221 p(nullptr, im.io);
+        QCOMPARE(proba::solapan(p.control<QWidget>(name), true), QStringList());
+    }
+
+    // The inputs' numbers keep out of the plant panel's caption.
+    void numbersClearOfCaption()
+    {
+        proba::Imaxe im;
+        Tfrm_simuladorm221 p(nullptr, im.io);
+        const QRect caption = p.PanelMaqueta->captionRect();
+        QVERIFY(!caption.isEmpty());
+        int numbers = 0;
+        for (const QLabel *l : p.PanelMaqueta->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(!l->geometry().intersects(caption), qPrintable(l->text()));
+            numbers += l->objectName().isEmpty();
+        }
+        QCOMPARE(numbers, 24);
     }
 
     void formTexts()

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 #include "gauges.h"
 #include "knobs.h"
 #include "panelproba.h"
 #include "simuladoromron.h"
+#include "simuladorvplc.h"
 
 namespace {
 QString text(const TrainerPanel &p, const QString &name)
@@ -52,8 +54,9 @@ private slots:
         QTest::newRow("I17") << "I17" << QRect(410, 271, 11, 8);
         QTest::newRow("Q0") << "Q0" << QRect(256, 397, 11, 8);
         QTest::newRow("Q11") << "Q11" << QRect(419, 404, 11, 8);
-        QTest::newRow("SalidaQ0_0") << "SalidaQ0_0" << QRect(251, 505, 20, 20);
-        QTest::newRow("SalidaQ0_11") << "SalidaQ0_11" << QRect(417, 526, 20, 20);
+        QTest::newRow("SalidaQ0_0") << "SalidaQ0_0" << QRect(180, 505, 20, 20);
+        QTest::newRow("SalidaQ0_3") << "SalidaQ0_3" << QRect(246, 526, 20, 20);
+        QTest::newRow("SalidaQ0_11") << "SalidaQ0_11" << QRect(422, 526, 20, 20);
         QTest::newRow("Anal1") << "Anal1" << QRect(492, 223, 120, 112);
         QTest::newRow("Anal2") << "Anal2" << QRect(492, 351, 120, 112);
         QTest::newRow("Indicador0") << "Indicador0" << QRect(10, 565, 190, 138);
@@ -82,6 +85,29 @@ private slots:
             QCOMPARE(w->pos(), place.topLeft());
         else
             QCOMPARE(w->geometry(), place);
+    }
+
+    // No output lamp covers another, a label, a voltmeter or the CPU, here nor on the
+    // VisualPLC panel of the same base.
+    void lampsApart_data()
+    {
+        QTest::addColumn<bool>("visualPlc");
+        QTest::addColumn<int>("output");
+        for (const bool v : {false, true})
+            for (int j = 0; j < 12; ++j)
+                QTest::addRow("%s SalidaQ0_%d", v ? "VisualPLC" : "Omron", j) << v << j;
+    }
+    void lampsApart()
+    {
+        QFETCH(bool, visualPlc);
+        QFETCH(int, output);
+        proba::Imaxe im;
+        std::unique_ptr<PanelSimuladoro> p;
+        if (visualPlc)
+            p = std::make_unique<Tfrm_simuladorvplc>(nullptr, im.io);
+        else
+            p = std::make_unique<Tfrm_simuladoromron>(nullptr, im.io);
+        QCOMPARE(proba::solapan(p->SalidaQ0(output)), QStringList());
     }
 
     void formAndRanges()

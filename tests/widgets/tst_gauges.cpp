@@ -204,6 +204,43 @@ private Q_SLOTS:
         QCOMPARE(m.needleAngle(), 90.0);
     }
 
+    // At its minimum the needle rests on the scale's start; on a numbered mark it lies on
+    // the mark and leaves the number clear, at both sizes the panels use.
+    void voltmeterNeedleOnItsMark_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("position");
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<double>("angle");
+        const QSize small(190, 138), large(217, 154);
+        QTest::newRow("0 V rests at the scale's start") << small << 0.0 << 0 << 40.0;
+        QTest::newRow("0 V, large") << large << 0.0 << 0 << 40.0;
+        QTest::newRow("below zero rests at the start") << small << -3.0 << 0 << 40.0;
+        QTest::newRow("2 V") << small << 2.0 << 1 << 60.0;
+        QTest::newRow("6 V, large") << large << 6.0 << 3 << 100.0;
+        QTest::newRow("full scale") << small << 10.0 << 5 << 140.0;
+    }
+    void voltmeterNeedleOnItsMark()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, position);
+        QFETCH(int, mark);
+        QFETCH(double, angle);
+        TplA3nalogGauge m;
+        m.resize(size);
+        m.setCaption("Voltios");
+        m.setPosition(position);
+        QCOMPARE(m.needleAngle(), angle);
+        QCOMPARE(m.numberText(mark), QString::number(2 * mark));
+        const QRect number = m.numberRect(mark).toAlignedRect().adjusted(-1, -1, 1, 1);
+        QVERIFY(m.rect().adjusted(7, 7, -7, -7).contains(number));
+        const QImage on = m.grab().toImage();
+        m.setPosition(10 * TplA3nalogGauge::overRange()); // the needle away at the stop
+        const QImage away = m.grab().toImage();
+        QVERIFY(on != away);
+        QCOMPARE(on.copy(number), away.copy(number));
+    }
+
 private:
     static QImage voltmeterShot(double v, double *held)
     {

@@ -142,4 +142,30 @@ inline void escolle(TrainerPanel &p, int k, int kind)
     p.CmbChange(k);
 }
 
+// The text of the caption of that name, or a text saying it is missing.
+inline QString text(const FiestraConectada &p, const QString &name)
+{
+    if (auto *l = p.control<QLabel>(name))
+        return l->text();
+    return QStringLiteral("<missing %1>").arg(name);
+}
+
+// The body of a panel's layout test over rows (name, place): the control of that name stands
+// at that place, the whole rectangle, or only its top left where the row's width is negative
+// (a caption sized by its text).
+template <typename Panel>
+void comprobaSitio()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    Imaxe im;
+    Panel p(nullptr, im.io);
+    QWidget *w = p.template control<QWidget>(name);
+    QVERIFY2(w, qPrintable(name));
+    if (place.width() < 0)
+        QCOMPARE(w->pos(), place.topLeft());
+    else
+        QCOMPARE(w->geometry(), place);
+}
+
 } // namespace proba

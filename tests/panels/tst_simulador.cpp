@@ -19,12 +19,7 @@
 namespace {
 void resetFamily() { Tfrm_simulador::estadoFamilia() = EstadoPanel(); }
 
-QString text(Tfrm_simulador &p, const QString &name)
-{
-    if (auto *l = p.control<QLabel>(name))
-        return l->text();
-    return QStringLiteral("<missing %1>").arg(name);
-}
+using proba::text;
 } // namespace
 
 class tst_simulador : public QObject {
@@ -73,16 +68,7 @@ private slots:
         QTest::newRow("SpinIW") << "SpinIW" << QRect(235, 612, 71, 23);
         QTest::newRow("SpinQW") << "SpinQW" << QRect(235, 655, 71, 23);
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        proba::Imaxe im;
-        Tfrm_simulador p(nullptr, im.io);
-        QWidget *w = p.control<QWidget>(name);
-        QVERIFY2(w, qPrintable(name));
-        QCOMPARE(w->geometry(), place);
-    }
+    void layout() { proba::comprobaSitio<Tfrm_simulador>(); }
 
     // The captions where the layout puts them; a left of -1 is free.
     void labelPlaces_data()

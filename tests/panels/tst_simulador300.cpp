@@ -12,12 +12,7 @@
 #include "simulador300.h"
 
 namespace {
-QString text(const Tfrm_simulador300 &p, const QString &name)
-{
-    if (auto *l = p.control<QLabel>(name))
-        return l->text();
-    return QStringLiteral("<missing %1>").arg(name);
-}
+using proba::text;
 } // namespace
 
 class tst_simulador300 : public QObject {
@@ -63,19 +58,7 @@ private slots:
         QTest::newRow("Label39") << "Label39" << QRect(483, 158, -1, -1);
         QTest::newRow("Label53") << "Label53" << QRect(514, 527, -1, -1);
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        proba::Imaxe im;
-        Tfrm_simulador300 p(nullptr, im.io);
-        QWidget *w = p.control<QWidget>(name);
-        QVERIFY2(w, qPrintable(name));
-        if (place.width() < 0)
-            QCOMPARE(w->pos(), place.topLeft());
-        else
-            QCOMPARE(w->geometry(), place);
-    }
+    void layout() { proba::comprobaSitio<Tfrm_simulador300>(); }
 
     void formAndRanges()
     {

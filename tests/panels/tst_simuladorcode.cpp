@@ -14,12 +14,7 @@
 #include "simuladorcode.h"
 
 namespace {
-QString text(Tfrm_simuladorcode &p, const QString &name)
-{
-    if (auto *l = p.control<QLabel>(name))
-        return l->text();
-    return QStringLiteral("<missing %1>").arg(name);
-}
+using proba::text;
 
 QByteArray seccion(int ib, int iw, int qb, int qw, const char *extra = "")
 {
@@ -74,16 +69,7 @@ private slots:
         QTest::newRow("Cmb_8") << "Cmb_8" << QRect(71, 345, 90, 24);
         QTest::newRow("Cmb_9") << "Cmb_9" << QRect(217, 121, 90, 24);
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        proba::Imaxe im;
-        Tfrm_simuladorcode p(nullptr, im.io);
-        QWidget *w = p.control<QWidget>(name);
-        QVERIFY2(w, qPrintable(name));
-        QCOMPARE(w->geometry(), place);
-    }
+    void layout() { proba::comprobaSitio<Tfrm_simuladorcode>(); }
 
     // |2 IW - IB| >= 2 and |2 QW - QB| >= 2, or the connect is refused and nothing changes.
     void addressCheck_data()

@@ -48,16 +48,7 @@ private slots:
         QTest::newRow("SpinIW") << "SpinIW" << QRect(235, 594, 71, 23);
         QTest::newRow("SpinQW") << "SpinQW" << QRect(235, 637, 71, 23);
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        proba::Imaxe im;
-        Tfrm_simuladorlogo p(nullptr, im.io);
-        QWidget *w = p.control<QWidget>(name);
-        QVERIFY2(w, qPrintable(name));
-        QCOMPARE(w->geometry(), place);
-    }
+    void layout() { proba::comprobaSitio<Tfrm_simuladorlogo>(); }
 
     // Fixed texts whatever the settings hold; no digital address spins, no output byte lamps
     // beyond Q4, menu items under this panel's names.

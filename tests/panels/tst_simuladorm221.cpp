@@ -14,12 +14,7 @@
 #include "simuladorm221.h"
 
 namespace {
-QString text(const Tfrm_simuladorm221 &p, const QString &name)
-{
-    if (auto *l = p.control<QLabel>(name))
-        return l->text();
-    return QStringLiteral("<missing %1>").arg(name);
-}
+using proba::text;
 QColor cor(const Tfrm_simuladorm221 &p, const QString &name)
 {
     auto *s = p.control<TplRectShape>(name);
@@ -76,19 +71,7 @@ private slots:
         QTest::newRow("SpinQW") << "SpinQW" << QRect(252, 618, 71, 23);
         QTest::newRow("SpinQWH") << "SpinQWH" << QRect(252, 652, 71, 23);
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        proba::Imaxe im;
-        Tfrm_simuladorm221 p(nullptr, im.io);
-        QWidget *w = p.control<QWidget>(name);
-        QVERIFY2(w, qPrintable(name));
-        if (place.width() < 0)
-            QCOMPARE(w->pos(), place.topLeft());
-        else
-            QCOMPARE(w->geometry(), place);
-    }
+    void layout() { proba::comprobaSitio<Tfrm_simuladorm221>(); }
 
     // The knobs stand clear of the input wires, of each other and of every other control.
     void knobsApart_data()

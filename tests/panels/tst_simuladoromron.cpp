@@ -16,12 +16,7 @@
 #include "simuladorvplc.h"
 
 namespace {
-QString text(const TrainerPanel &p, const QString &name)
-{
-    if (auto *l = p.control<QLabel>(name))
-        return l->text();
-    return QStringLiteral("<missing %1>").arg(name);
-}
+using proba::text;
 const QString Interferencia = QStringLiteral("Las entradas digitales y analógicas pueden interferirse.\n\r"
                                              "Aumente el offset de una de ellas.");
 } // namespace
@@ -73,19 +68,7 @@ private slots:
         QTest::newRow("SpinIWL") << "SpinIWL" << QRect(125, 592, 71, 23);
         QTest::newRow("SpinQWH") << "SpinQWH" << QRect(235, 667, 71, 23);
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        proba::Imaxe im;
-        Tfrm_simuladoromron p(nullptr, im.io);
-        QWidget *w = p.control<QWidget>(name);
-        QVERIFY2(w, qPrintable(name));
-        if (place.width() < 0)
-            QCOMPARE(w->pos(), place.topLeft());
-        else
-            QCOMPARE(w->geometry(), place);
-    }
+    void layout() { proba::comprobaSitio<Tfrm_simuladoromron>(); }
 
     // No output lamp covers another, a label, a voltmeter or the CPU, here nor on the
     // VisualPLC panel of the same base.

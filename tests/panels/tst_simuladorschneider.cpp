@@ -14,12 +14,7 @@
 #include "simuladorschneider.h"
 
 namespace {
-QString text(const Tfrm_simuladorschneider &p, const QString &name)
-{
-    if (auto *l = p.control<QLabel>(name))
-        return l->text();
-    return QStringLiteral("<missing %1>").arg(name);
-}
+using proba::text;
 bool aceso(const Tfrm_simuladorschneider &p, const QString &name)
 {
     return Tfrm_simuladorschneider::estadoAceso(p.control<QLabel>(name));
@@ -80,19 +75,7 @@ private slots:
         QTest::newRow("SpinQW") << "SpinQW" << QRect(235, 633, 71, 23);
         QTest::newRow("SpinQWL") << "SpinQWL" << QRect(80, 667, 71, 23);
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        proba::Imaxe im;
-        Tfrm_simuladorschneider p(nullptr, im.io);
-        QWidget *w = p.control<QWidget>(name);
-        QVERIFY2(w, qPrintable(name));
-        if (place.width() < 0)
-            QCOMPARE(w->pos(), place.topLeft());
-        else
-            QCOMPARE(w->geometry(), place);
-    }
+    void layout() { proba::comprobaSitio<Tfrm_simuladorschneider>(); }
 
     void formAndRanges()
     {

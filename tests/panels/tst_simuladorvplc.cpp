@@ -13,12 +13,7 @@
 #include "simuladorvplc.h"
 
 namespace {
-QString text(const TrainerPanel &p, const QString &name)
-{
-    if (auto *l = p.control<QLabel>(name))
-        return l->text();
-    return QStringLiteral("<missing %1>").arg(name);
-}
+using proba::text;
 // Input labels in the order of the inputs, then the analog captions and the button.
 QStringList labels(const Tfrm_simuladorvplc &p)
 {
@@ -72,19 +67,7 @@ private slots:
         QTest::newRow("Label33") << "Label33" << QRect(181, 170, -1, -1);
         QTest::newRow("SpinQW") << "SpinQW" << QRect(235, 633, 71, 23);
     }
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
-        proba::Imaxe im;
-        Tfrm_simuladorvplc p(nullptr, im.io);
-        QWidget *w = p.control<QWidget>(name);
-        QVERIFY2(w, qPrintable(name));
-        if (place.width() < 0)
-            QCOMPARE(w->pos(), place.topLeft());
-        else
-            QCOMPARE(w->geometry(), place);
-    }
+    void layout() { proba::comprobaSitio<Tfrm_simuladorvplc>(); }
 
     void form()
     {

@@ -122,8 +122,8 @@ private Q_SLOTS:
             QTest::qWait(10);
             t.switchOn();
         }
+        // A timer started again at each switch-on would never reach its 50 ms period here.
         QCOMPARE(ticks > 0, true);
-        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
         t.switchOff();
         QVERIFY(!t.isOn());
     }

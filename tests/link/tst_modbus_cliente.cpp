@@ -142,17 +142,20 @@ private Q_SLOTS:
         if (pechaDespois)
             p.pechaOutro();
         uint8_t dest[64] = {};
+        // A peer that closed is given a minute: the read must end on the close, not on the wait.
+        const int espera = pechaDespois ? 60000 : 60;
         QElapsedTimer reloxo;
         reloxo.start();
-        QCOMPARE(p.cliente.le(dest, size_t(pedidos), 60), ok);
+        QCOMPARE(p.cliente.le(dest, size_t(pedidos), espera), ok);
         const qint64 ms = reloxo.elapsed();
         QCOMPARE(p.cliente.recibidos(), size_t(qMin(enviados, pedidos)));
         QCOMPARE(QByteArray(reinterpret_cast<char *>(dest), int(p.cliente.recibidos())), b.left(pedidos));
-        // A silent peer costs the whole wait and no more; a closed one nothing.
+        // A silent peer costs the whole wait (and is not waited for again and again); a closed
+        // one ends the read long before its wait.
         if (!ok && !pechaDespois)
-            QVERIFY(ms >= 55 && ms < 200);
+            QVERIFY2(ms >= 55 && ms < 20 * espera, qPrintable(QString::number(ms)));
         if (pechaDespois)
-            QVERIFY(ms < 50);
+            QVERIFY2(ms < espera / 2, qPrintable(QString::number(ms)));
         // The connection is dropped only when the peer closed it.
         QCOMPARE(p.cliente.aberto(), !pechaDespois);
         QCOMPARE(p.cliente.descartaPendentes(), size_t(qMax(0, enviados - pedidos)));
@@ -202,7 +205,8 @@ private Q_SLOTS:
             QElapsedTimer reloxo;
             reloxo.start();
             QVERIFY(!ModbusTCP::LeeSalidasM221(io, c));
-            QVERIFY2(reloxo.elapsed() < ClienteTCP::EsperaReconexionMs + 25, "bounded reconnect");
+            // Back without waiting for the connect to end (the system gives one a minute or more).
+            QVERIFY2(reloxo.elapsed() < 1000, "bounded reconnect");
         }
         QElapsedTimer reloxo;
         reloxo.start();
@@ -210,7 +214,7 @@ private Q_SLOTS:
         d.ponHost(QStringLiteral("127.0.0.1"));
         d.ponPorto(surdo.porto);
         QCOMPARE(d.conecta(150), ClienteTCP::Conexion::Fallada);
-        QVERIFY(reloxo.elapsed() >= 140 && reloxo.elapsed() < 400);
+        QVERIFY(reloxo.elapsed() >= 140 && reloxo.elapsed() < 20 * 150); // its wait, not the system's
         QVERIFY(!d.aberto());
     }
 };

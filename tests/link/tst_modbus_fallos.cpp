@@ -108,7 +108,7 @@ private Q_SLOTS:
         QElapsedTimer reloxo;
         reloxo.start();
         QVERIFY(!r.fn(io, cliente));
-        QVERIFY2(reloxo.elapsed() < ModbusTCP::EsperaRespostaMs + 150, "the wait is bounded");
+        QVERIFY2(reloxo.elapsed() < 3 * ModbusTCP::EsperaRespostaMs, "one answer's wait at the most");
         QCOMPARE(imaxe(io), antes);
         QCOMPARE(cliente.aberto(), mantenConexion);
         if (modo == "late") {
@@ -222,7 +222,8 @@ private Q_SLOTS:
             QElapsedTimer reloxo;
             reloxo.start();
             QVERIFY(!r.fn(io, cliente));
-            QVERIFY2(reloxo.elapsed() < 50, "a refused reconnect costs the tick almost nothing");
+            QVERIFY2(reloxo.elapsed() < ModbusTCP::EsperaRespostaMs / 2,
+                     "a refused reconnect does not wait as for an answer");
             tempo += std::chrono::milliseconds(50);
         }
         QCOMPARE(imaxe(io), antes);

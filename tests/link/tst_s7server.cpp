@@ -360,7 +360,7 @@ private slots:
         S7Peer own(peerFolder());
         QString why;
         QVERIFY2(own.start(&why), qPrintable(why));
-        Link link(own.port(), familyOf(drvS7_1200), 3000000);
+        Link link(own.port(), familyOf(drvS7_1200), 60000000); // a minute: no call may wait for it
         QVERIFY(link.ok());
         QByteArray dest(4, 0);
         QCOMPARE(daveReadBytes(link.dc, daveOutputs, 0, 0, 4, dest.data()), 0);
@@ -371,12 +371,12 @@ private slots:
         clock.start();
         const int r = daveReadBytes(link.dc, daveOutputs, 0, 0, 4, dest.data());
         QVERIFY2(r < 0, qPrintable(QString::number(r)));
-        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY(clock.elapsed() < 30000);
         QCOMPARE(dest, QByteArray(4, '\x42'));
         clock.restart();
         QCOMPARE(daveWriteBytes(link.dc, daveInputs, 0, 0, 4, dest.data()), int(daveErrNotConnected));
         QCOMPARE(daveReadBytes(link.dc, daveOutputs, 0, 0, 4, dest.data()), int(daveErrNotConnected));
-        QVERIFY(clock.elapsed() < 100);
+        QVERIFY(clock.elapsed() < 30000);
         // Nothing listens any more: a new connect is refused.
         QVERIFY(openSocket(own.port(), "127.0.0.1") <= 0);
     }

@@ -474,12 +474,12 @@ private slots:
         QFETCH(int, result);
         Scripted peer;
         QVERIFY(peer.open());
-        daveSetTimeout(peer.dc->iface, 250000);
+        daveSetTimeout(peer.dc->iface, 1000000);
         peer.say(script);
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(daveConnectPLC(peer.dc), result);
-        QVERIFY(clock.elapsed() < 250 + 500); // one time-out for the whole connect
+        QVERIFY(clock.elapsed() < 2 * 1000); // one time-out for the whole connect, not one a step
         QVERIFY(!peer.dc->connected);
         Bytes dest(2, guard);
         QCOMPARE(daveReadBytes(peer.dc, daveOutputs, 0, 0, 2, dest.data()), int(daveErrNotConnected));

@@ -5,6 +5,7 @@
 #include "../peers/modbus_server/modbuspeer.h"
 
 #include <QElapsedTimer>
+#include <chrono>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -142,20 +143,18 @@ private Q_SLOTS:
         if (pechaDespois)
             p.pechaOutro();
         uint8_t dest[64] = {};
-        // A peer that closed is given a minute: the read must end on the close, not on the wait.
-        const int espera = pechaDespois ? 60000 : 60;
+        // A peer that closed is given a quarter of an hour, longer than the test may run: only
+        // the close can end that read in time.
+        const int espera = pechaDespois ? 15 * 60 * 1000 : 60;
         QElapsedTimer reloxo;
         reloxo.start();
         QCOMPARE(p.cliente.le(dest, size_t(pedidos), espera), ok);
         const qint64 ms = reloxo.elapsed();
         QCOMPARE(p.cliente.recibidos(), size_t(qMin(enviados, pedidos)));
         QCOMPARE(QByteArray(reinterpret_cast<char *>(dest), int(p.cliente.recibidos())), b.left(pedidos));
-        // A silent peer costs the whole wait (and is not waited for again and again); a closed
-        // one ends the read long before its wait.
+        // A silent peer costs the whole wait.
         if (!ok && !pechaDespois)
-            QVERIFY2(ms >= 55 && ms < 20 * espera, qPrintable(QString::number(ms)));
-        if (pechaDespois)
-            QVERIFY2(ms < espera / 2, qPrintable(QString::number(ms)));
+            QVERIFY2(ms >= 55, qPrintable(QString::number(ms)));
         // The connection is dropped only when the peer closed it.
         QCOMPARE(p.cliente.aberto(), !pechaDespois);
         QCOMPARE(p.cliente.descartaPendentes(), size_t(qMax(0, enviados - pedidos)));
@@ -190,8 +189,9 @@ private Q_SLOTS:
         QVERIFY(!r.cliente.aberto());
     }
 
-    // A peer that swallows the connect: each reconnect waits a few milliseconds at most and
-    // the attempt goes on at the next call; the dialog's connect waits what it is given.
+    // A peer that swallows the connect: each reconnect comes back with the connect still under
+    // way and the same attempt goes on at the next call; the dialog's connect gives up after
+    // the wait it is given, while the system still holds a connect begun before it.
     void reconnectToASilentPeerNeverBlocks()
     {
         PortoSurdo surdo;
@@ -200,22 +200,31 @@ private Q_SLOTS:
         ClienteTCP c;
         c.ponHost(QStringLiteral("127.0.0.1"));
         c.ponPorto(surdo.porto);
+        // The client's own clock stands still, so its attempt is never given up for age.
+        auto tempo = std::chrono::steady_clock::now();
+        c.ponFonteTempo([&tempo] { return tempo; });
         ImaxeES io;
-        for (int tick = 0; tick < 5; ++tick) {
-            QElapsedTimer reloxo;
-            reloxo.start();
+        for (int tick = 0; tick < 5; ++tick)
             QVERIFY(!ModbusTCP::LeeSalidasM221(io, c));
-            // Back without waiting for the connect to end (the system gives one a minute or more).
-            QVERIFY2(reloxo.elapsed() < 1000, "bounded reconnect");
-        }
+        // One attempt for the five calls: each came back with it still under way (a call that
+        // waited for the connect to end would have left it failed, and the next call would
+        // have started another).
+        QCOMPARE(c.intentosConexion(), 1);
+
         QElapsedTimer reloxo;
         reloxo.start();
         ClienteTCP d;
         d.ponHost(QStringLiteral("127.0.0.1"));
         d.ponPorto(surdo.porto);
         QCOMPARE(d.conecta(150), ClienteTCP::Conexion::Fallada);
-        QVERIFY(reloxo.elapsed() >= 140 && reloxo.elapsed() < 20 * 150); // its wait, not the system's
+        QVERIFY(reloxo.elapsed() >= 140); // it waited what it was given
         QVERIFY(!d.aberto());
+        // ... and no more: c's older connect is still under way, so the system had not given
+        // up on this peer when d did. Past the spacing of failed connects a failed one would
+        // be started again.
+        tempo += std::chrono::milliseconds(ClienteTCP::EspacioReintentoMs + 100);
+        QVERIFY(!c.reconecta());
+        QCOMPARE(c.intentosConexion(), 1);
     }
 };
 

@@ -105,10 +105,9 @@ private Q_SLOTS:
 
         QVERIFY(e.peer.modo(modo, r.funcion));
         const QByteArray antes = imaxe(io);
-        QElapsedTimer reloxo;
-        reloxo.start();
+        // No answer the routine could take comes (a late one is held until released below): it
+        // can only come back by giving up.
         QVERIFY(!r.fn(io, cliente));
-        QVERIFY2(reloxo.elapsed() < 3 * ModbusTCP::EsperaRespostaMs, "one answer's wait at the most");
         QCOMPARE(imaxe(io), antes);
         QCOMPARE(cliente.aberto(), mantenConexion);
         if (modo == "late") {

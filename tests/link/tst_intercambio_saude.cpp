@@ -420,6 +420,7 @@ private Q_SLOTS:
         io.DriverPLC = drvOmron;
         io.IPPLC = kLocal;
         io.PortoPLC = 0; // no datagram can go there: a send error
+        io.UsaAnaloxicas = true; // every phase sends
         QUdpSocket calado;
         QVERIFY(calado.bind(QHostAddress::LocalHost, 0));
         int maxAbertas = 0;

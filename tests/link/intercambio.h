@@ -619,6 +619,16 @@ struct Banco {
         for (ClienteTCP *c : {&link->ClienteTCP1, &link->ClienteTCP2})
             c->ponFonteTempo([this] { return tempo.load(); });
     }
+    // The link alone, with a typical window's addresses, to a PLC stand-in of the test's own
+    // listening on this computer at `porto`.
+    void arrancaConSubstituto(int porto)
+    {
+        arrancaLink();
+        planta->tipicos().aplica(io);
+        io.IPPLC = kLocal;
+        io.PortoPLC = porto;
+        io.DriverPLC = uint8_t(planta->familia());
+    }
     // The link judges its health by the driven clock too.
     void conduceSaude()
     {

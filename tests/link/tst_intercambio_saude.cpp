@@ -61,6 +61,27 @@ void toldOnce(Banco &b, qint64 desde, bool agarda)
     QCOMPARE(b.informes.size(), 1);
 }
 
+// The plant started, connected as the dialog does, the link judged by the driven clock; and,
+// when `intercambia`, one whole exchange done.
+bool conecta(Banco &b, bool intercambia, QString *why)
+{
+    if (!b.arrancaEConecta(why, b.planta->tipicos()))
+        return false;
+    b.conduceSaude();
+    *why = QStringLiteral("the first exchange did not cross");
+    return !intercambia || b.intercambia(1, kTicksParaRetomar) > 0;
+}
+
+// One datagram at an Omron stand-in, with its sender; empty when none came within 3 s.
+QByteArray recibe(QUdpSocket &plc, QHostAddress *de, quint16 *porto)
+{
+    if (!plc.hasPendingDatagrams() && !plc.waitForReadyRead(3000))
+        return {};
+    QByteArray d(int(plc.pendingDatagramSize()), 0);
+    plc.readDatagram(d.data(), d.size(), de, porto);
+    return d;
+}
+
 QStringList mostradas;
 int abertas = 0;
 std::function<void()> dentroDaCaixa;
@@ -86,10 +107,11 @@ private Q_SLOTS:
     }
 
     // Every family on its real peer: silent from the connect on, silent after answering,
-    // switched off and on again. Told once, about 3 s after the last good answer (or the
-    // first tick), while the exchange may still wait for its reply; the image keeps its
-    // bytes; then the link comes back by itself (Codesys, M221, Omron) or after a new
-    // connect (Schneider, S7, LOGO!), whose message says so.
+    // switched off and on again (the S7 server's process also killed and started again on
+    // the same port). Told once, about 3 s after the last good answer (or the first tick),
+    // while the exchange may still wait for its reply; the image keeps its bytes; then the
+    // link comes back by itself (Codesys, M221, Omron) or only after a new connect through
+    // the dialog's steps (Schneider, S7, LOGO!), whose message says so.
     void silentOrGone_data()
     {
         QTest::addColumn<int>("familia");
@@ -100,30 +122,30 @@ private Q_SLOTS:
         } familias[] = {{"Codesys", drvCodesys},       {"Omron", drvOmron},         {"Schneider", drvSchneider},
                         {"M221", drvSchneiderM221}, {"S7-1200/1500", drvS7_1200}, {"S7-300", drvS7_300},
                         {"LOGO!", drvLogo}};
-        const char *casos[] = {"silent from the connect", "silent after answering", "switched off and on"};
+        const char *casos[] = {"silent from the connect", "silent after answering", "switched off and on",
+                               "process killed and started again"};
         for (const auto &f : familias)
-            for (int c = 0; c < 3; ++c)
-                QTest::addRow("%s, %s", f.nome, casos[c]) << f.familia << c;
+            for (int c = 0; c < 4; ++c)
+                if (c < 3 || f.familia == drvS7_1200 || f.familia == drvLogo)
+                    QTest::addRow("%s, %s", f.nome, casos[c]) << f.familia << c;
     }
     void silentOrGone()
     {
         QFETCH(int, familia);
         QFETCH(int, caso);
-        enum { MudoDendeOComezo, MudoTrasResponder, Apagado };
+        enum { MudoDendeOComezo, MudoTrasResponder, Apagado, Morto };
         Banco b(familia);
         QString why;
-        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
-        b.conduceSaude();
-        if (caso != MudoDendeOComezo)
-            QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+        QVERIFY2(conecta(b, caso != MudoDendeOComezo, &why), qPrintable(why));
         const qint64 desde = caso == MudoDendeOComezo ? b.ms() : ultimaBoa(b);
-        QVERIFY(caso == Apagado ? b.planta->para() : b.planta->cala());
+        const auto s7 = [&b] { return static_cast<PlantaS7 *>(b.planta.get()); };
+        QVERIFY(caso == Morto ? s7()->mata() : caso == Apagado ? b.planta->para() : b.planta->cala());
         ponEntradas(b.io, 2);
         const QByteArray antes = arrays(b.io);
 
         // A silent PLC keeps the exchange waiting: the ticks are skipped and judge the link
         // all the same. A PLC that is off fails each exchange at once.
-        const bool agarda = caso == Apagado;
+        const bool agarda = caso >= Apagado;
         ataInforme(b, agarda);
         if (!agarda && familia != drvOmron)
             QVERIFY2(b.link->emCurso(), "told while the exchange still waits");
@@ -134,45 +156,12 @@ private Q_SLOTS:
         QVERIFY(!b.informes[0].contains(kRexeita));
         QCOMPARE(arrays(b.io).toHex(), antes.toHex());
 
-        QVERIFY(caso == Apagado ? b.planta->rearranca() : b.planta->fala());
-        if (caso == Apagado && !b.planta->retomaSo()) {
+        QVERIFY(caso == Morto ? s7()->resucita() : caso == Apagado ? b.planta->rearranca() : b.planta->fala());
+        if (agarda && !b.planta->retomaSo()) {
             QCOMPARE(b.intercambia(3, kTicksParaRetomar), -1);
             QVERIFY(b.planta->conecta(*b.link, b.io));
         }
         QVERIFY(b.intercambia(4, kTicksParaRetomar) > 0);
-        QCOMPARE(b.informes.size(), 1);
-    }
-
-    // The S7 server's process killed and started again on the same port: the link is told
-    // lost once, with the way back; it does not come back by itself, and a new connect
-    // through the dialog's steps brings it back.
-    void s7KilledAndStartedAgain_data()
-    {
-        QTest::addColumn<int>("familia");
-        QTest::newRow("S7-1200/1500") << int(drvS7_1200);
-        QTest::newRow("LOGO!") << int(drvLogo);
-    }
-    void s7KilledAndStartedAgain()
-    {
-        QFETCH(int, familia);
-        Banco b(familia);
-        QString why;
-        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
-        b.conduceSaude();
-        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
-        const qint64 desde = ultimaBoa(b);
-        auto &s7 = static_cast<PlantaS7 &>(*b.planta);
-        QVERIFY(s7.mata());
-        ataInforme(b, true);
-        toldOnce(b, desde, true);
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY2(b.informes[0].contains(kReconecta), qPrintable(b.informes[0]));
-
-        QVERIFY(s7.resucita());
-        QCOMPARE(b.intercambia(2, kTicksParaRetomar), -1);
-        QVERIFY(b.planta->conecta(*b.link, b.io));
-        QVERIFY(b.intercambia(3, kTicksParaRetomar) > 0);
         QCOMPARE(b.informes.size(), 1);
     }
 
@@ -201,9 +190,7 @@ private Q_SLOTS:
         QFETCH(bool, lectura);
         Banco b(familia);
         QString why;
-        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
-        b.conduceSaude();
-        QVERIFY(b.intercambia(1, kTicksParaRetomar) > 0);
+        QVERIFY2(conecta(b, true, &why), qPrintable(why));
         const qint64 desde = ultimaBoa(b);
         auto &modbus = static_cast<PlantaModbus &>(*b.planta);
         QVERIFY(modbus.peer.modo("exception", funcion));
@@ -254,12 +241,8 @@ private Q_SLOTS:
         S7Hostil cpu;
         QVERIFY(cpu.arranca());
         Banco b(familia);
-        b.arrancaLink();
+        b.arrancaConSubstituto(cpu.porto());
         b.conduceSaude();
-        b.planta->tipicos().aplica(b.io);
-        b.io.IPPLC = kLocal;
-        b.io.PortoPLC = cpu.porto();
-        b.io.DriverPLC = uint8_t(familia);
         QVERIFY(conectaS7(*b.link, kLocal, cpu.porto(), familia));
         b.tick();
         QCOMPARE(b.io.SaidasDixitais[1], uint8_t(0x5A));
@@ -300,9 +283,7 @@ private Q_SLOTS:
         S7Hostil cpu;
         QVERIFY(cpu.arranca());
         Banco b(familia);
-        b.arrancaLink();
-        b.planta->tipicos().aplica(b.io);
-        b.io.DriverPLC = uint8_t(familia);
+        b.arrancaConSubstituto(cpu.porto());
         QVERIFY(conectaS7(*b.link, kLocal, cpu.porto(), familia));
         daveSetTimeout(b.io.InterfaceS7, 100000);
         b.tick();
@@ -339,23 +320,18 @@ private Q_SLOTS:
         QUdpSocket plc;
         QVERIFY(plc.bind(QHostAddress::LocalHost, 0));
         Banco b(drvOmron);
-        b.arrancaLink();
+        b.arrancaConSubstituto(plc.localPort());
         b.conduceSaude();
-        b.planta->tipicos().aplica(b.io);
-        b.io.IPPLC = kLocal;
-        b.io.PortoPLC = plc.localPort();
-        b.io.DriverPLC = drvOmron;
         const QByteArray antes = arrays(b.io);
         const qint64 desde = b.ms();
         // The datagrams are answered after each exchange: every reply is a late one, taken
         // at the next tick.
         for (int t = 0; t < kTicksAtaInforme + 20 && b.informes.isEmpty(); ++t) {
             b.tick();
-            QVERIFY(plc.waitForReadyRead(3000));
-            QByteArray d(int(plc.pendingDatagramSize()), 0);
             QHostAddress de;
             quint16 porto = 0;
-            plc.readDatagram(d.data(), d.size(), &de, &porto);
+            const QByteArray d = recibe(plc, &de, &porto);
+            QVERIFY(d.size() >= 12);
             QByteArray r = QByteArray::fromHex("C0 00 02 00 01 00 00 00 00") + d.mid(9, 3);
             const bool lectura = d.mid(10, 2) == QByteArray::fromHex("0101");
             switch (respuesta) {
@@ -385,19 +361,14 @@ private Q_SLOTS:
         QUdpSocket plc;
         QVERIFY(plc.bind(QHostAddress::LocalHost, 0));
         Banco b(drvOmron);
-        b.arrancaLink();
-        b.planta->tipicos().aplica(b.io);
-        b.io.IPPLC = kLocal;
-        b.io.PortoPLC = plc.localPort();
-        b.io.DriverPLC = drvOmron;
+        b.arrancaConSubstituto(plc.localPort());
         b.io.FaseOmron = 1; // the digital read
         b.tick();
-        QVERIFY(plc.waitForReadyRead(3000));
-        QByteArray d(int(plc.pendingDatagramSize()), 0);
         QHostAddress de;
         quint16 porto = 0;
-        plc.readDatagram(d.data(), d.size(), &de, &porto);
-        QCOMPARE(uint8_t(d[9]), Fins::SidLeeSaidasDixitais);
+        const QByteArray d = recibe(plc, &de, &porto);
+        QVERIFY(d.size() > Fins::PosSid);
+        QCOMPARE(uint8_t(d[Fins::PosSid]), Fins::SidLeeSaidasDixitais);
         const uint8_t antes = b.io.SaidasDixitais[1];
         plc.writeDatagram(QByteArray::fromHex("C0 00 02 00 01 00 00 00 00 0B 0101 0000 0137 0248"), de, porto);
         QTRY_VERIFY(!plc.hasPendingDatagrams());

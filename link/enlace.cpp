@@ -27,15 +27,18 @@ using Reloxo = std::chrono::steady_clock;
 
 // A count from the open window, kept within the image's 11 bytes.
 int dentroDaImaxe(int32_t count) { return std::clamp<int32_t>(count, 0, ImaxeES::MaxBytes); }
-// An S7 result the PLC gave: success, or a refusal of a well-framed request.
-bool respondeuS7(int r) { return r >= 0; }
+
+// The families whose link the exchange does not bring back by itself: after a loss only a
+// new connect in the connection dialog revives it.
+bool reconectaSo(int familia) { return familia == drvCodesys || familia == drvSchneiderM221 || familia == drvOmron; }
 } // namespace
 
 // One exchange as the worker runs it: the copy of the image it works on, and what the
 // interface thread learns from it.
 struct EnlacePLC::Intercambio {
     ImaxeES io;
-    bool respondeu = false;  // the PLC answered at least one request
+    bool respondeu = false;  // the PLC answered every request of the exchange, and well
+    int rexeitamento = -1;   // the PLC's code of a request it refused, or -1
     bool enviada = false;    // Omron: a datagram went out
     QString erroEnvio;       // Omron: the send error, when there was one
     bool aplicado = false;   // interface thread only
@@ -230,23 +233,50 @@ void EnlacePLC::falloDuradeiro(bool &avisado, const QString &text)
         informe_(text);
         return;
     }
-    // Shown once the tick has returned, so the box's own loop never runs inside a tick.
+    // Shown once the tick has returned, so the box's own loop never runs inside a tick; and
+    // never over a box of the link that is still open (its loop runs the ticks meanwhile).
+    if (*caixaAberta_)
+        return;
+    *caixaAberta_ = true;
     QWidget *parent = pai_;
-    QTimer::singleShot(0, [parent, text] { Mensaxes::mostra(parent, text); });
+    std::shared_ptr<bool> aberta = caixaAberta_;
+    QTimer::singleShot(0, [parent, text, aberta] {
+        Mensaxes::mostra(parent, text);
+        *aberta = false;
+    });
+}
+
+std::chrono::steady_clock::time_point EnlacePLC::agora() const { return fonteTempo_ ? fonteTempo_() : Reloxo::now(); }
+
+QString EnlacePLC::textoFallo() const
+{
+    const QString ip = io_.IPPLC;
+    if (rexeitamento_ >= 0) {
+        const bool s7 = io_.DriverPLC == drvS7_1200 || io_.DriverPLC == drvS7_300;
+        const QString codigo =
+            QString::number(rexeitamento_, 16).toUpper().rightJustified(rexeitamento_ > 0xFF ? 4 : 2, QLatin1Char('0'));
+        return Mensaxes::par(
+            QCoreApplication::translate("EnlacePLC", "El PLC en %1 rechaza las lecturas o escrituras (código %2).").arg(ip, codigo),
+            s7 ? QCoreApplication::translate("EnlacePLC", "Permita en la CPU el acceso PUT/GET de interlocutores remotos.")
+               : Mensaxes::rsreviseeldire());
+    }
+    const QString perdida =
+        QCoreApplication::translate("EnlacePLC", "El PLC en %1 no responde: se ha perdido la comunicación.").arg(ip);
+    if (reconectaSo(io_.DriverPLC))
+        return perdida;
+    return Mensaxes::par(perdida, QCoreApplication::translate("EnlacePLC", "Conecte de nuevo desde Menu.Comunicación."));
+}
+
+void EnlacePLC::xulgaSaude(std::chrono::steady_clock::time_point agora)
+{
+    // A fault already told (the Omron send error) is not told a second time as a silence.
+    if (avisado_ || agora - ultimaResposta_ < std::chrono::milliseconds(limiteSilencioMs_))
+        return;
+    falloDuradeiro(avisadoSilencio_, textoFallo());
 }
 
 void EnlacePLC::TiempoLecturaEscrituraTimer()
 {
-    // Every tick counts for the run, also one that is skipped: only a pause of the timer
-    // starts a new run.
-    const auto agora = Reloxo::now();
-    if (agora - ultimoTick_ > PausaDoIntercambio)
-        ultimaResposta_ = agora; // a new run: the link has had no time to answer yet
-    ultimoTick_ = agora;
-    if (enCurso_) {
-        ++saltados_;
-        return;
-    }
     switch (io_.DriverPLC) {
     case drvCodesys:
     case drvOmron:
@@ -257,6 +287,19 @@ void EnlacePLC::TiempoLecturaEscrituraTimer()
     case drvLogo: break;
     case drvVisualPLC: tickVisualPLC(); return; // shared memory: nothing to wait for
     default: return; // no family configured: nothing to exchange
+    }
+    // Every tick counts for the run, also one that is skipped: only a pause of the timer
+    // starts a new run. The link is judged at every tick, whatever the worker waits on.
+    const auto tempo = agora();
+    if (tempo - ultimoTick_ > PausaDoIntercambio) {
+        ultimaResposta_ = tempo; // a new run: the link has had no time to answer yet
+        rexeitamento_ = -1;
+    }
+    ultimoTick_ = tempo;
+    xulgaSaude(tempo);
+    if (enCurso_) {
+        ++saltados_;
+        return;
     }
     auto x = std::make_shared<Intercambio>();
     x->io = io_;
@@ -322,21 +365,25 @@ void EnlacePLC::aplica(const std::shared_ptr<Intercambio> &x)
     else if (x->enviada)
         avisado_ = false;
 
-    const auto agora = Reloxo::now();
+    const auto tempo = agora();
     if (x->respondeu) {
-        ultimaResposta_ = agora;
+        ultimaResposta_ = tempo;
+        rexeitamento_ = -1;
         avisadoSilencio_ = false;
-    } else if (agora - ultimaResposta_ >= std::chrono::milliseconds(limiteSilencioMs_)) {
-        falloDuradeiro(avisadoSilencio_,
-                       QCoreApplication::translate("EnlacePLC", "El PLC en %1 no responde: se ha perdido la comunicación.")
-                           .arg(x->io.IPPLC));
+        return;
     }
+    if (x->rexeitamento >= 0)
+        rexeitamento_ = x->rexeitamento;
+    xulgaSaude(tempo);
 }
 
 void EnlacePLC::tickCodesys(Intercambio &x)
 {
-    // A failed write skips the read of this tick; every error is swallowed.
-    x.respondeu = ModbusTCP::EscribeEntradasCode(x.io, ClienteTCP2) && ModbusTCP::LeeSalidasCode(x.io, ClienteTCP1);
+    // A failed write skips the read of this tick; every error is swallowed. The write's
+    // reply is taken once the read is answered: a refusal of either is no answer.
+    int &e = x.rexeitamento;
+    x.respondeu = ModbusTCP::EscribeEntradasCode(x.io, ClienteTCP2) && ModbusTCP::LeeSalidasCode(x.io, ClienteTCP1, &e)
+                  && ModbusTCP::ConfirmaEscritura(x.io, ClienteTCP2, ModbusTCP::Escritura::Code, &e);
 }
 
 void EnlacePLC::tickOmron(Intercambio &x)
@@ -366,16 +413,25 @@ void EnlacePLC::tickOmron(Intercambio &x)
     // (late ones, after the PLC hung for a while and then answered everything at once) are
     // taken too, in arrival order: taking one a tick would keep the image that many ticks
     // behind the PLC for good. The count is bounded, so that a flood cannot hold the tick.
+    // A reply with normal completion shows the PLC answers; one with another end code is a
+    // refusal; a datagram that is no reply (our own command sent back, say) shows nothing.
     const int espera = enviada && x.erroEnvio.isEmpty() ? Fins::EsperaRespostaMs : 0;
-    if (Fins::recibeResposta(x.io, ClienteUDP, espera) <= 0) {
-        // A phase that sends nothing expects nothing: it says nothing of the link.
-        x.respondeu = !enviada;
-        return;
+    bool boa = false;
+    const auto toma = [&](int esperaMs) {
+        int fin = -1;
+        const int n = Fins::recibeResposta(x.io, ClienteUDP, esperaMs, &fin);
+        if (fin == 0)
+            boa = true;
+        else if (fin > 0)
+            x.rexeitamento = fin;
+        return n > 0;
+    };
+    if (toma(espera)) {
+        for (int i = 0; i < MaxRespostasAtrasadas; ++i)
+            if (!toma(0))
+                break;
     }
-    x.respondeu = true;
-    for (int i = 0; i < MaxRespostasAtrasadas; ++i)
-        if (Fins::recibeResposta(x.io, ClienteUDP, 0) <= 0)
-            break;
+    x.respondeu = boa && x.rexeitamento < 0;
 }
 
 void EnlacePLC::tickSchneider(Intercambio &x)
@@ -394,7 +450,9 @@ void EnlacePLC::tickSchneider(Intercambio &x)
     for (int i = 0; io.UsaAnaloxicas && i < 4; ++i)
         trama(2 * int64_t(io.DirEntradasAna) - 5 + i, io.EntradasAnaloxicas[1 + i]);
 
-    x.respondeu = ModbusTCP::EscribeEntradasSchneider(io, ClienteTCP1) && ModbusTCP::LeeSalidasSchneider(io, ClienteTCP2);
+    int &e = x.rexeitamento;
+    x.respondeu = ModbusTCP::EscribeEntradasSchneider(io, ClienteTCP1) && ModbusTCP::LeeSalidasSchneider(io, ClienteTCP2, &e)
+                  && ModbusTCP::ConfirmaEscritura(io, ClienteTCP1, ModbusTCP::Escritura::Schneider, &e);
 
     // The last reply held (also an earlier one when this tick's read failed); positions
     // outside the reply are skipped.
@@ -418,11 +476,46 @@ void EnlacePLC::tickSchneider(Intercambio &x)
 void EnlacePLC::tickM221(Intercambio &x)
 {
     ImaxeES &io = x.io;
-    // An error skips the remaining requests of the tick.
-    x.respondeu = ModbusTCP::EscribeEntradasM221(io, ClienteTCP2) && ModbusTCP::LeeSalidasM221(io, ClienteTCP1);
-    if (x.respondeu)
-        ModbusTCP::EscribeEntradasAnaM221(io, ClienteTCP2) && ModbusTCP::LeeSalidasAnaM221(io, ClienteTCP1);
+    // An error (a refusal too) skips the remaining requests of the tick.
+    using ModbusTCP::Escritura;
+    int &e = x.rexeitamento;
+    x.respondeu = ModbusTCP::EscribeEntradasM221(io, ClienteTCP2) && ModbusTCP::LeeSalidasM221(io, ClienteTCP1, &e)
+                  && ModbusTCP::ConfirmaEscritura(io, ClienteTCP2, Escritura::M221, &e)
+                  && ModbusTCP::EscribeEntradasAnaM221(io, ClienteTCP2) && ModbusTCP::LeeSalidasAnaM221(io, ClienteTCP1, &e)
+                  && ModbusTCP::ConfirmaEscritura(io, ClienteTCP2, Escritura::AnaM221, &e);
 }
+
+namespace {
+// The S7 requests of one tick, run in order while the PLC answers. A request that gets no
+// answer (time-out, broken connection) ends the tick: a PLC that froze costs one time-out,
+// not one a request. A refusal is noted and the next request goes on; the bytes of a read
+// it refused stay as they were.
+class PedidosS7 {
+public:
+    explicit PedidosS7(int &rexeitamento) : rexeitamento_(rexeitamento) {}
+    void pide(const std::function<int()> &pedido)
+    {
+        if (parado_)
+            return;
+        const int r = pedido();
+        if (r == daveErrArgument)
+            return; // nothing was sent: it says nothing of the PLC
+        if (r > 0)
+            rexeitamento_ = r;
+        if (r != daveResOK)
+            todos_ = false;
+        if (r < 0)
+            parado_ = true;
+    }
+    // Every request was answered, and well.
+    bool respondeu() const { return todos_; }
+
+private:
+    int &rexeitamento_;
+    bool todos_ = true;
+    bool parado_ = false;
+};
+} // namespace
 
 void EnlacePLC::tickS7(Intercambio &x)
 {
@@ -430,15 +523,15 @@ void EnlacePLC::tickS7(Intercambio &x)
     daveConnection *dc = io.ConexionS7;
     if (!dc)
         return;
-    int r[4] = {-1, -1, -1, -1};
-    r[0] = daveReadBytes(dc, AreaSaidas, 0, io.DirSaidas, dentroDaImaxe(io.NumSaidas), io.SaidasDixitais.data());
-    r[1] = daveWriteBytes(dc, AreaEntradas, 0, io.DirEntradas, dentroDaImaxe(io.NumEntradas), io.EntradasDixitais.data());
-    r[2] = daveReadBytes(dc, AreaSaidas, 0, io.DirSaidasAna, io.DriverPLC == drvS7_1200 ? 2 : 4, io.SaidasAnaloxicas.data());
+    PedidosS7 p(x.rexeitamento);
+    p.pide([&] { return daveReadBytes(dc, AreaSaidas, 0, io.DirSaidas, dentroDaImaxe(io.NumSaidas), io.SaidasDixitais.data()); });
+    p.pide([&] { return daveWriteBytes(dc, AreaEntradas, 0, io.DirEntradas, dentroDaImaxe(io.NumEntradas), io.EntradasDixitais.data()); });
+    p.pide([&] { return daveReadBytes(dc, AreaSaidas, 0, io.DirSaidasAna, io.DriverPLC == drvS7_1200 ? 2 : 4, io.SaidasAnaloxicas.data()); });
     // Analog inputs only from a window that has them (as with Omron): the count and start an
     // earlier window left would write stale bytes, possibly over this window's inputs.
     if (io.UsaAnaloxicas)
-        r[3] = daveWriteBytes(dc, AreaEntradas, 0, io.DirEntradasAna, dentroDaImaxe(io.NumEntradasAna), io.EntradasAnaloxicas.data());
-    x.respondeu = std::any_of(std::begin(r), std::end(r), respondeuS7);
+        p.pide([&] { return daveWriteBytes(dc, AreaEntradas, 0, io.DirEntradasAna, dentroDaImaxe(io.NumEntradasAna), io.EntradasAnaloxicas.data()); });
+    x.respondeu = p.respondeu();
 }
 
 void EnlacePLC::tickLogo(Intercambio &x)
@@ -447,16 +540,16 @@ void EnlacePLC::tickLogo(Intercambio &x)
     daveConnection *dc = io.ConexionS7;
     if (!dc)
         return;
-    int r[4] = {-1, -1, -1, -1};
-    r[0] = daveWriteBytes(dc, AreaDB, 0, io.DirEntradas, dentroDaImaxe(io.NumEntradas), io.EntradasDixitais.data());
+    PedidosS7 p(x.rexeitamento);
+    p.pide([&] { return daveWriteBytes(dc, AreaDB, 0, io.DirEntradas, dentroDaImaxe(io.NumEntradas), io.EntradasDixitais.data()); });
     if (io.UsaAnaloxicas) // as in the S7 tick
-        r[1] = daveWriteBytes(dc, AreaDB, 0, io.DirEntradasAna, dentroDaImaxe(io.NumEntradasAna), io.EntradasAnaloxicas.data());
-    r[2] = daveReadBytes(dc, AreaSaidas, 0, io.DirSaidas, dentroDaImaxe(io.NumSaidas), io.SaidasDixitais.data());
+        p.pide([&] { return daveWriteBytes(dc, AreaDB, 0, io.DirEntradasAna, dentroDaImaxe(io.NumEntradasAna), io.EntradasAnaloxicas.data()); });
+    p.pide([&] { return daveReadBytes(dc, AreaSaidas, 0, io.DirSaidas, dentroDaImaxe(io.NumSaidas), io.SaidasDixitais.data()); });
     // A start beyond any address there can be is not asked for.
     const int64_t inicio = int64_t(InicioSaidasAnaLogo) + io.DirSaidasAna;
     if (inicio <= std::numeric_limits<int>::max())
-        r[3] = daveReadBytes(dc, AreaDB, 0, int(inicio), 4, io.SaidasAnaloxicas.data());
-    x.respondeu = std::any_of(std::begin(r), std::end(r), respondeuS7);
+        p.pide([&] { return daveReadBytes(dc, AreaDB, 0, int(inicio), 4, io.SaidasAnaloxicas.data()); });
+    x.respondeu = p.respondeu();
 }
 
 void EnlacePLC::tickVisualPLC()

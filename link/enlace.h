@@ -32,7 +32,8 @@ class EnlacePLC : public ConectorPLC {
 public:
     // How long the dialog's Modbus connect may wait for each client.
     static constexpr int EsperaConexionModbusMs = 3000;
-    // A standing link that has answered nothing for this long is reported lost, once.
+    // A standing link whose PLC has not answered successfully for this long (silent, or
+    // refusing the requests) is reported, once per fault.
     static constexpr int LimiteSilencioMs = 3000;
 
     EnlacePLC(ImaxeES &io, VarVpuD &vpu);
@@ -80,14 +81,21 @@ public:
     // gives up at once instead of waiting out its time-out.
     void pechaSocketS7();
 
-    // Lasting faults (an Omron send error, a link that answers nothing) are reported once
-    // per fault, until the link works again. The report is shown on the interface thread
-    // after the tick; tests collect it instead.
+    // Lasting faults (an Omron send error; a link whose PLC answers nothing, or refuses
+    // every request) are reported once per fault, until the link works again. The health of
+    // the link is judged here, on the interface thread, at every tick (also one skipped
+    // because the exchange still waits) from the time of the last exchange the PLC answered
+    // in full: never from a wait that may still be running. The report is shown on the
+    // interface thread after the tick, one message box at a time; tests collect it instead.
     using Informe = std::function<void(const QString &text)>;
     void ponInforme(Informe informe) { informe_ = std::move(informe); }
     void ponPai(QWidget *parent) { pai_ = parent; }
-    // How long a standing link may answer nothing before it is reported lost.
+    // How long a standing link may go without a good answer before it is reported.
     void ponLimiteSilencio(int ms) { limiteSilencioMs_ = ms; }
+    // Where the link reads the time for that judgement (the steady clock unless a test
+    // drives its own). Read on the interface thread only.
+    using FonteTempo = std::function<std::chrono::steady_clock::time_point()>;
+    void ponFonteTempo(FonteTempo fonte) { fonteTempo_ = std::move(fonte); }
 
 private:
     struct Intercambio;
@@ -100,6 +108,9 @@ private:
     void tickS7(Intercambio &x);
     void tickLogo(Intercambio &x);
     void tickVisualPLC();
+    void xulgaSaude(std::chrono::steady_clock::time_point agora);
+    QString textoFallo() const;
+    std::chrono::steady_clock::time_point agora() const;
     void falloDuradeiro(bool &avisado, const QString &text);
     void liberaS7();
     void liberaNovoS7();
@@ -108,12 +119,18 @@ private:
     ImaxeES &io_;
     VarVpuD &vpu_;
     bool avisado_ = false;         // the Omron send error
-    bool avisadoSilencio_ = false; // the link that answers nothing
+    bool avisadoSilencio_ = false; // the link without a good answer
     int limiteSilencioMs_ = LimiteSilencioMs;
+    FonteTempo fonteTempo_;
+    // The last exchange the PLC answered in full (or the start of the run, when later).
     std::chrono::steady_clock::time_point ultimaResposta_{};
     std::chrono::steady_clock::time_point ultimoTick_{};
+    int rexeitamento_ = -1; // the code of the last refusal since that answer, or -1
     Informe informe_;
     QWidget *pai_ = nullptr;
+    // Whether the link's message box is open (shared with the box's call, which may
+    // outlive the link).
+    std::shared_ptr<bool> caixaAberta_ = std::make_shared<bool>(false);
     int saltados_ = 0;
     int aplicados_ = 0;
 

@@ -90,13 +90,32 @@ Fins::ResultadoSonda Fins::agardaSonda(ClienteUDP &cliente, int esperaMs)
     const int n = cliente.ReceiveBuffer(buf, MaxResposta, esperaMs);
     if (n <= 0)
         return ResultadoSonda::Nada;
-    return n > PosSid && buf[PosSid] == SidSonda ? ResultadoSonda::Correcta : ResultadoSonda::Outra;
+    return n > PosSid && (buf[PosIcf] & IcfResposta) && buf[PosSid] == SidSonda ? ResultadoSonda::Correcta
+                                                                                  : ResultadoSonda::Outra;
+}
+
+int Fins::codigoFin(const uint8_t *d, int len)
+{
+    if (!d || len < PosDatos || !(d[PosIcf] & IcfResposta))
+        return -1;
+    uint16_t comando = 0;
+    switch (d[PosSid]) {
+    case SidEscribeEntradasDixitais:
+    case SidEscribeEntradasAnaloxicas: comando = MemoryAreaWrite; break;
+    case SidLeeSaidasDixitais:
+    case SidLeeSaidasAnaloxicas: comando = MemoryAreaRead; break;
+    default: return -1;
+    }
+    if ((d[PosComando] << 8 | d[PosComando + 1]) != comando)
+        return -1;
+    return (d[PosFin] & 0x7F) << 8 | (d[PosFin + 1] & 0x3F);
 }
 
 int Fins::trataResposta(ImaxeES &io, const uint8_t *datagram, int len)
 {
-    if (!datagram || len <= PosSid)
-        return -1;
+    const int fin = codigoFin(datagram, len);
+    if (fin != 0)
+        return fin;
     // Copies reply byte `pos` when the datagram holds it.
     auto copia = [&](ImageBytes &dest, int index, int pos) {
         if (pos < len)
@@ -110,14 +129,15 @@ int Fins::trataResposta(ImaxeES &io, const uint8_t *datagram, int len)
         for (int i = 1; i <= 4; ++i)
             copia(io.SaidasAnaloxicas, i, PosDatos + i - 1);
     }
-    return sid;
+    return fin;
 }
 
-int Fins::recibeResposta(ImaxeES &io, ClienteUDP &cliente, int esperaMs)
+int Fins::recibeResposta(ImaxeES &io, ClienteUDP &cliente, int esperaMs, int *fin)
 {
     uint8_t buf[MaxResposta];
     const int n = cliente.ReceiveBuffer(buf, MaxResposta, esperaMs);
-    if (n > 0)
-        trataResposta(io, buf, n);
+    const int r = n > 0 ? trataResposta(io, buf, n) : -1;
+    if (fin)
+        *fin = r;
     return n;
 }

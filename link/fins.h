@@ -35,8 +35,13 @@ public:
     static constexpr int EsperaRespostaMs = 10;
 
     // Byte positions in a reply.
+    static constexpr int PosIcf = 0;
     static constexpr int PosSid = 9;
+    static constexpr int PosComando = 10;
+    static constexpr int PosFin = 12;
     static constexpr int PosDatos = 14;
+    // ICF bit set in a response, clear in a command.
+    static constexpr uint8_t IcfResposta = 0x40;
 
     // The datagrams, built from the I/O image.
     static QByteArray tramaEscribeEntradasDixitais(const ImaxeES &io);
@@ -61,18 +66,30 @@ public:
         Correcta,  // a datagram echoing the probe's SID
         Outra,     // some other datagram
     };
-    // Waits at most `esperaMs` for one datagram (at most MaxResposta bytes) and tells what it was.
+    // Waits at most `esperaMs` for one datagram (at most MaxResposta bytes) and tells what it
+    // was: Correcta only for a response (not a command, such as the probe itself sent back)
+    // echoing the probe's SID.
     static ResultadoSonda agardaSonda(ClienteUDP &cliente, int esperaMs);
+
+    // A reply to one of the exchange's requests: a response (ICF response bit set; a command,
+    // such as our own request sent back, is none), at least header, command and end code
+    // long, whose SID is one of the four requests' and whose command code is that request's.
+    // Its end code as FINS reads it: main and sub code without the relay-error and CPU-error
+    // flags (0 is normal completion). -1 when the datagram is no reply.
+    static int codigoFin(const uint8_t *datagram, int len);
 
     // Puts one reply into the image, by its SID: 0x0B (digital read) sets SaidasDixitais[1]
     // and [2] from bytes 15 and 17 (the low bytes of the first two words), 0x0D (analog read)
-    // sets SaidasAnaloxicas[1..4] from bytes 14..17. The end code is not examined; a byte past
-    // the end of the datagram is not copied, its image byte keeps its value. Any other SID,
-    // or a datagram too short to hold one, changes nothing. Returns the SID, or -1.
+    // sets SaidasAnaloxicas[1..4] from bytes 14..17; a byte past the end of the datagram is not
+    // copied, its image byte keeps its value. A reply whose end code is not normal completion
+    // is a refusal, never data: it changes nothing, nor does a write acknowledgement or a
+    // datagram that is no reply (see codigoFin). Returns the reply's end code, or -1 when the
+    // datagram is no reply.
     static int trataResposta(ImaxeES &io, const uint8_t *datagram, int len);
 
     // Takes at most one datagram from `cliente`, waiting at most `esperaMs`, and hands it to
     // trataResposta. Returns the number of bytes taken (0 when nothing arrived, -1 when the
-    // socket cannot be used).
-    static int recibeResposta(ImaxeES &io, ClienteUDP &cliente, int esperaMs = EsperaRespostaMs);
+    // socket cannot be used); `fin`, where given, receives trataResposta's result (-1 too
+    // when nothing was taken).
+    static int recibeResposta(ImaxeES &io, ClienteUDP &cliente, int esperaMs = EsperaRespostaMs, int *fin = nullptr);
 };

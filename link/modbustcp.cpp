@@ -2,6 +2,7 @@
 
 #include "clientetcp.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -34,9 +35,9 @@ bool envia(ClienteTCP &cliente, bool reconectar, const std::array<uint8_t, N> &t
 
 // Takes the reply to the request just sent into b (room for agarda.lonxitude bytes). Only
 // a reply that is valid in full gives true. A malformed reply closes the connection; an
-// exception reply keeps it, and so does a time-out: whatever comes late is thrown away
-// before the next request.
-bool recibeResposta(ClienteTCP &cliente, const Agarda &agarda, uint8_t *b)
+// exception reply keeps it (its code goes to `excepcion`, where given), and so does a
+// time-out: whatever comes late is thrown away before the next request.
+bool recibeResposta(ClienteTCP &cliente, const Agarda &agarda, uint8_t *b, int *excepcion)
 {
     using Reloxo = std::chrono::steady_clock;
     const auto limite = Reloxo::now() + std::chrono::milliseconds(EsperaRespostaMs);
@@ -47,6 +48,8 @@ bool recibeResposta(ClienteTCP &cliente, const Agarda &agarda, uint8_t *b)
         case Veredicto::Valida:
             return true;
         case Veredicto::Excepcion:
+            if (excepcion)
+                *excepcion = b[8];
             return false;
         case Veredicto::Malformada:
             cliente.desconecta();
@@ -65,13 +68,45 @@ bool recibeResposta(ClienteTCP &cliente, const Agarda &agarda, uint8_t *b)
 
 template <size_t N>
 bool pide(ClienteTCP &cliente, bool reconectar, const std::array<uint8_t, N> &trama, size_t lonxitude,
-          uint8_t *resposta)
+          uint8_t *resposta, int *excepcion)
 {
     const Agarda agarda{uint16_t(trama[0] << 8 | trama[1]), trama[7], lonxitude};
-    return envia(cliente, reconectar, trama) && recibeResposta(cliente, agarda, resposta);
+    return envia(cliente, reconectar, trama) && recibeResposta(cliente, agarda, resposta, excepcion);
+}
+
+// The first twelve bytes of a write's frame (header, function, start, quantity) and its byte
+// count: what its reply echoes.
+constexpr size_t InicioEscritura = 12;
+std::array<uint8_t, InicioEscritura> inicioEscritura(const ImaxeES &io, Escritura e)
+{
+    switch (e) {
+    case Escritura::M221:
+        return {0x00, 0x01, 0x00, 0x00, 0x00, 0x0A, 0x01, 0x0F, alto(io.DirEntradas), baixo(io.DirEntradas), 0x00, 0x18};
+    case Escritura::AnaM221:
+        return {0x00, 0x03, 0x00, 0x00, 0x00, 0x0D, 0x01, 0x10, alto(io.DirEntradasAna), baixo(io.DirEntradasAna), 0x00, 0x03};
+    case Escritura::Code:
+    case Escritura::Schneider: break;
+    }
+    return {0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, baixo(io.IDPLC), 0x10, 0x00, 0x00, 0x00, 0x0A};
+}
+
+template <size_t N>
+void comezaEscritura(std::array<uint8_t, N> &t, const ImaxeES &io, Escritura e, uint8_t bytes)
+{
+    const auto inicio = inicioEscritura(io, e);
+    std::copy(inicio.begin(), inicio.end(), t.begin());
+    t[InicioEscritura] = bytes;
 }
 
 } // namespace
+
+bool ConfirmaEscritura(const ImaxeES &io, ClienteTCP &cliente, Escritura escritura, int *excepcion)
+{
+    const auto inicio = inicioEscritura(io, escritura);
+    const Agarda agarda{uint16_t(inicio[0] << 8 | inicio[1]), inicio[7], InicioEscritura, inicio.data() + 8};
+    uint8_t r[InicioEscritura];
+    return cliente.aberto() && recibeResposta(cliente, agarda, r, excepcion);
+}
 
 Analise analizaResposta(const uint8_t *b, size_t n, const Agarda &agarda)
 {
@@ -108,6 +143,8 @@ Analise analizaResposta(const uint8_t *b, size_t n, const Agarda &agarda)
         return mal; // more than one frame: out of step
     if (excepcion)
         return {Veredicto::Excepcion, total};
+    if (agarda.eco)
+        return std::equal(b + 8, b + 12, agarda.eco) && esperada == 12 ? Analise{Veredicto::Valida, total} : mal;
     if (b[8] != esperada - 9)
         return mal; // byte count
     return {Veredicto::Valida, total};
@@ -115,19 +152,19 @@ Analise analizaResposta(const uint8_t *b, size_t n, const Agarda &agarda)
 
 bool EscribeEntradasCode(ImaxeES &io, ClienteTCP &clienteTCP2)
 {
-    std::array<uint8_t, 33> t{0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, baixo(io.IDPLC), 0x10,
-                              0x00, 0x00, 0x00, 0x0A, 0x14};
+    std::array<uint8_t, 33> t{};
+    comezaEscritura(t, io, Escritura::Code, 0x14);
     for (int i = 0; i < 20; ++i)
         t[size_t(13 + i)] = io.EntradasCodesys[i];
     return envia(clienteTCP2, true, t);
 }
 
-bool LeeSalidasCode(ImaxeES &io, ClienteTCP &clienteTCP1)
+bool LeeSalidasCode(ImaxeES &io, ClienteTCP &clienteTCP1, int *excepcion)
 {
     const std::array<uint8_t, 12> t{0x00, 0x00, 0x00, 0x00, 0x00, 0x06, baixo(io.IDPLC), 0x04,
                                     0x00, 0x00, 0x00, 0x0A};
     std::array<uint8_t, 29> r{};
-    if (!pide(clienteTCP1, true, t, r.size(), r.data()))
+    if (!pide(clienteTCP1, true, t, r.size(), r.data(), excepcion))
         return false;
     for (int i = 0; i < 20; ++i)
         io.SaidasCodesys[i] = r[size_t(9 + i)];
@@ -136,22 +173,21 @@ bool LeeSalidasCode(ImaxeES &io, ClienteTCP &clienteTCP1)
 
 bool EscribeEntradasSchneider(ImaxeES &io, ClienteTCP &clienteTCP1)
 {
-    const uint8_t cabeceira[13] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, baixo(io.IDPLC), 0x10,
-                                   0x00, 0x00, 0x00, 0x0A, 0x14};
-    for (int i = 0; i < 13; ++i)
-        io.TramaSchneider[i] = cabeceira[i];
     std::array<uint8_t, 33> t{};
-    for (int i = 0; i <= 32; ++i)
+    comezaEscritura(t, io, Escritura::Schneider, 0x14);
+    for (int i = 0; i < 13; ++i)
+        io.TramaSchneider[i] = t[size_t(i)];
+    for (int i = 13; i <= 32; ++i)
         t[size_t(i)] = io.TramaSchneider[i];
     return envia(clienteTCP1, false, t);
 }
 
-bool LeeSalidasSchneider(ImaxeES &io, ClienteTCP &clienteTCP2)
+bool LeeSalidasSchneider(ImaxeES &io, ClienteTCP &clienteTCP2, int *excepcion)
 {
     const std::array<uint8_t, 12> t{0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0xFF, 0x01,
                                     0x00, 0x00, 0x00, 0x40};
     std::array<uint8_t, 17> r{};
-    if (!pide(clienteTCP2, false, t, r.size(), r.data()))
+    if (!pide(clienteTCP2, false, t, r.size(), r.data(), excepcion))
         return false;
     io.RespostaSchneider = QByteArray(reinterpret_cast<const char *>(r.data()), int(r.size()));
     return true;
@@ -161,20 +197,21 @@ bool EscribeEntradasM221(ImaxeES &io, ClienteTCP &clienteTCP2)
 {
     if (!enderezoValido(io.DirEntradas))
         return false;
-    const std::array<uint8_t, 16> t{0x00, 0x01, 0x00, 0x00, 0x00, 0x0A, 0x01, 0x0F,
-                                    alto(io.DirEntradas), baixo(io.DirEntradas), 0x00, 0x18, 0x03,
-                                    io.EntradasDixitais[1], io.EntradasDixitais[2], io.EntradasDixitais[3]};
+    std::array<uint8_t, 16> t{};
+    comezaEscritura(t, io, Escritura::M221, 0x03);
+    for (int i = 0; i < 3; ++i)
+        t[size_t(13 + i)] = io.EntradasDixitais[1 + i];
     return envia(clienteTCP2, true, t);
 }
 
-bool LeeSalidasM221(ImaxeES &io, ClienteTCP &clienteTCP1)
+bool LeeSalidasM221(ImaxeES &io, ClienteTCP &clienteTCP1, int *excepcion)
 {
     if (!enderezoValido(io.DirSaidas))
         return false;
     const std::array<uint8_t, 12> t{0x00, 0x02, 0x00, 0x00, 0x00, 0x06, 0x01, 0x01,
                                     alto(io.DirSaidas), baixo(io.DirSaidas), 0x00, 0x10};
     std::array<uint8_t, 11> r{};
-    if (!pide(clienteTCP1, true, t, r.size(), r.data()))
+    if (!pide(clienteTCP1, true, t, r.size(), r.data(), excepcion))
         return false;
     io.SaidasDixitais[1] = r[9];
     io.SaidasDixitais[2] = r[10];
@@ -185,21 +222,21 @@ bool EscribeEntradasAnaM221(ImaxeES &io, ClienteTCP &clienteTCP2)
 {
     if (!enderezoValido(io.DirEntradasAna))
         return false;
-    std::array<uint8_t, 19> t{0x00, 0x03, 0x00, 0x00, 0x00, 0x0D, 0x01, 0x10,
-                              alto(io.DirEntradasAna), baixo(io.DirEntradasAna), 0x00, 0x03, 0x06};
+    std::array<uint8_t, 19> t{};
+    comezaEscritura(t, io, Escritura::AnaM221, 0x06);
     for (int i = 0; i < 6; ++i)
         t[size_t(13 + i)] = io.EntradasDixitais[4 + i];
     return envia(clienteTCP2, true, t);
 }
 
-bool LeeSalidasAnaM221(ImaxeES &io, ClienteTCP &clienteTCP1)
+bool LeeSalidasAnaM221(ImaxeES &io, ClienteTCP &clienteTCP1, int *excepcion)
 {
     if (!enderezoValido(io.DirSaidasAna))
         return false;
     const std::array<uint8_t, 12> t{0x00, 0x04, 0x00, 0x00, 0x00, 0x06, 0x01, 0x03,
                                     alto(io.DirSaidasAna), baixo(io.DirSaidasAna), 0x00, 0x02};
     std::array<uint8_t, 13> r{};
-    if (!pide(clienteTCP1, true, t, r.size(), r.data()))
+    if (!pide(clienteTCP1, true, t, r.size(), r.data(), excepcion))
         return false;
     for (int i = 0; i < 4; ++i)
         io.SaidasDixitais[3 + i] = r[size_t(9 + i)];

@@ -20,6 +20,18 @@
         <source>El PLC en %1 no responde: se ha perdido la comunicación.</source>
         <translation>The PLC at %1 does not answer: the communication has been lost.</translation>
     </message>
+    <message>
+        <source>El PLC en %1 rechaza las lecturas o escrituras (código %2).</source>
+        <translation>The PLC at %1 refuses the reads or writes (code %2).</translation>
+    </message>
+    <message>
+        <source>Permita en la CPU el acceso PUT/GET de interlocutores remotos.</source>
+        <translation>Allow PUT/GET access from remote partners in the CPU.</translation>
+    </message>
+    <message>
+        <source>Conecte de nuevo desde Menu.Comunicación.</source>
+        <translation>Connect again from Menu.Communication.</translation>
+    </message>
 </context>
 <context>
     <name>Mensaxes</name>

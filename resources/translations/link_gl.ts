@@ -20,6 +20,18 @@
         <source>El PLC en %1 no responde: se ha perdido la comunicación.</source>
         <translation>O PLC en %1 non responde: perdeuse a comunicación.</translation>
     </message>
+    <message>
+        <source>El PLC en %1 rechaza las lecturas o escrituras (código %2).</source>
+        <translation>O PLC en %1 rexeita as lecturas ou escrituras (código %2).</translation>
+    </message>
+    <message>
+        <source>Permita en la CPU el acceso PUT/GET de interlocutores remotos.</source>
+        <translation>Permita na CPU o acceso PUT/GET de interlocutores remotos.</translation>
+    </message>
+    <message>
+        <source>Conecte de nuevo desde Menu.Comunicación.</source>
+        <translation>Conecte de novo desde Menú.Comunicación.</translation>
+    </message>
 </context>
 <context>
     <name>Mensaxes</name>

@@ -41,8 +41,10 @@ void replies(const uint8_t *data, size_t size)
         io.SaidasAnaloxicas[i] = uint8_t(0x60 + i);
     }
     const ImaxeES before = io;
-    const int sid = Fins::trataResposta(io, data, len);
-    check(len > Fins::PosSid ? sid == data[Fins::PosSid] : sid == -1);
+    const int fin = Fins::trataResposta(io, data, len);
+    check(fin == Fins::codigoFin(data, len));
+    // Only a reply with normal completion carries data.
+    const int sid = fin == 0 ? data[Fins::PosSid] : -1;
 
     for (int i = 1; i <= 11; ++i) {
         check(io.EntradasDixitais[i] == before.EntradasDixitais[i]);

@@ -15,12 +15,14 @@
 //   S7              inputs and outputs areas; the LOGO! writes and reads V memory (DB 1)
 //   VisualPLC       byte variables I<n>, Q<n> and word variables IW<n>, QW<n>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -362,6 +364,16 @@ public:
 
 // ---------------------------------------------------------------------------------------
 
+// The connection dialog's S7 steps for a family, to a port; true when connected.
+inline bool conectaS7(EnlacePLC &link, const QString &enderezo, int porto, int familia)
+{
+    if (link.abreSocketS7(porto, enderezo) <= 0)
+        return false;
+    link.creaInterfaceS7(familia);
+    link.creaConexionS7(familia);
+    return link.conectaS7() == 0;
+}
+
 class PlantaS7 : public Planta {
 public:
     explicit PlantaS7(int familia) : Planta(familia) {}
@@ -371,14 +383,21 @@ public:
     bool conecta(EnlacePLC &link, ImaxeES &io) override
     {
         ponEstado(io, peer.port());
-        const int fd = link.abreSocketS7(peer.port(), enderezo);
-        if (fd <= 0)
-            return false;
-        link.creaInterfaceS7(familia());
-        link.creaConexionS7(familia());
-        return link.conectaS7() == 0;
+        return conectaS7(link, enderezo, peer.port(), familia());
     }
     bool para() override { return peer.stopServer(); }
+    // The server's process killed, and a new one started on the same port.
+    bool mata()
+    {
+        porto_ = peer.port();
+        peer.kill();
+        return true;
+    }
+    bool resucita()
+    {
+        QString why;
+        return peer.start(&why, porto_);
+    }
     bool rearranca() override { return peer.startServer(); }
     bool retomaSo() const override { return false; }
     // The server's worker waits on locked areas: requests are taken and never answered.
@@ -418,6 +437,7 @@ public:
     S7Peer peer{cartafol()};
 
 private:
+    int porto_ = 0;
     bool bloquea(const QString &orde)
     {
         for (const char *a : {"PA", "PE", "DB1"})
@@ -561,9 +581,16 @@ struct Banco {
     ImaxeES io;
     std::unique_ptr<EnlacePLC> link;
     QStringList informes;
+    // The driven time of each report, in ms from the bench's start.
+    QList<qint64> instantesInformes;
     int ticks = 0;
     static constexpr int PeriodoTickMs = 50;
-    std::chrono::steady_clock::time_point tempo = std::chrono::steady_clock::now();
+    // The driven clock: it moves by the exchange timer's period at each tick. Atomic, since
+    // the Modbus clients read it on the link's worker while the test ticks.
+    const std::chrono::steady_clock::time_point inicio = std::chrono::steady_clock::now();
+    std::atomic<std::chrono::steady_clock::time_point> tempo{inicio};
+    qint64 ms() const { return std::chrono::duration_cast<std::chrono::milliseconds>(tempo.load() - inicio).count(); }
+    void avanza(int ms) { tempo.store(tempo.load() + std::chrono::milliseconds(ms)); }
 
     explicit Banco(int familia) : planta(creaPlanta(familia)) {}
     ~Banco()
@@ -576,13 +603,36 @@ struct Banco {
         qboxtest::encheImaxe(io);
         if (!planta->arranca(why))
             return false;
+        arrancaLink();
+        return true;
+    }
+    // The launcher's link alone, for a PLC stand-in of the test's own.
+    void arrancaLink()
+    {
         link = std::make_unique<EnlacePLC>(io, planta->vpu());
-        link->ponInforme([this](const QString &t) { informes << t; });
+        link->ponInforme([this](const QString &t) {
+            informes << t;
+            instantesInformes << ms();
+        });
         // The Modbus clients see the time pass by the exchange timer's period at each tick,
         // however fast the ticks run here.
         for (ClienteTCP *c : {&link->ClienteTCP1, &link->ClienteTCP2})
-            c->ponFonteTempo([this] { return tempo; });
-        return true;
+            c->ponFonteTempo([this] { return tempo.load(); });
+    }
+    // The link alone, with a typical window's addresses, to a PLC stand-in of the test's own
+    // listening on this computer at `porto`.
+    void arrancaConSubstituto(int porto)
+    {
+        arrancaLink();
+        planta->tipicos().aplica(io);
+        io.IPPLC = kLocal;
+        io.PortoPLC = porto;
+        io.DriverPLC = uint8_t(planta->familia());
+    }
+    // The link judges its health by the driven clock too.
+    void conduceSaude()
+    {
+        link->ponFonteTempo([this] { return tempo.load(); });
     }
     // Starts the plant, connects as the dialog does and sets the addresses as a window does.
     bool arrancaEConecta(QString *why, const Enderezos &e)
@@ -602,7 +652,17 @@ struct Banco {
     {
         link->tickCompleto();
         ++ticks;
-        tempo += std::chrono::milliseconds(PeriodoTickMs);
+        avanza(PeriodoTickMs);
+    }
+    // One tick of the timer that does not wait for the exchange (skipped while the last one
+    // runs), then the results that have come back are applied, as the interface's event
+    // loop does between ticks.
+    void tickSenEspera()
+    {
+        link->TiempoLecturaEscrituraTimer();
+        ++ticks;
+        QCoreApplication::processEvents();
+        avanza(PeriodoTickMs);
     }
     void tick(int n)
     {

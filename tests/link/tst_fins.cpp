@@ -156,6 +156,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("expected");
         QTest::newRow("probe echoed") << reply("FF 0501 0000 434A324D") << int(Fins::ResultadoSonda::Correcta);
         QTest::newRow("probe echoed, error end code") << reply("FF 0501 0401") << int(Fins::ResultadoSonda::Correcta);
+        QTest::newRow("the probe itself sent back (a command)")
+            << hex("80 00 02 00 00 00 00 01 00 FF 0501 00 00 00 00 00 00 00") << int(Fins::ResultadoSonda::Outra);
         QTest::newRow("another SID") << reply("0B 0101 0000 1234") << int(Fins::ResultadoSonda::Outra);
         QTest::newRow("too short for a SID") << hex("C0 00 02 00 01") << int(Fins::ResultadoSonda::Outra);
         QTest::newRow("no answer") << QByteArray() << int(Fins::ResultadoSonda::Nada);
@@ -172,49 +174,64 @@ private Q_SLOTS:
         QCOMPARE(int(Fins::agardaSonda(*client_, answer.isEmpty() ? 20 : 3000)), expected);
     }
 
+    // Each datagram: the output bytes it sets, and what trataResposta makes of it (the end
+    // code of a reply, -1 for a datagram that is no reply).
     void replies_data()
     {
         QTest::addColumn<QByteArray>("datagram");
         QTest::addColumn<QByteArray>("dig");
         QTest::addColumn<QByteArray>("ana");
-        auto row = [](const char *name, const QByteArray &d, const char *dig, const char *ana) {
-            QTest::newRow(name) << d << hex(dig) << hex(ana);
+        QTest::addColumn<int>("fin");
+        auto row = [](const char *name, const QByteArray &d, const char *dig, const char *ana, int fin) {
+            QTest::newRow(name) << d << hex(dig) << hex(ana) << fin;
         };
-        row("digital read, two words", reply("0B 0101 0000 1234 5678"), "34 78", "");
-        row("digital read, four words", reply("0B 0101 0000 1234 5678 9ABC DEF0"), "34 78", "");
-        row("digital read, one word", reply("0B 0101 0000 1234"), "34", "");
-        row("digital read cut before byte 15", reply("0B 0101 0000 12"), "", "");
-        row("digital read cut before byte 17", reply("0B 0101 0000 1234 56"), "34", "");
-        row("analog read, two words", reply("0D 0101 0000 1234 5678"), "", "12 34 56 78");
-        row("analog read, four words", reply("0D 0101 0000 1234 5678 9ABC DEF0"), "", "12 34 56 78");
-        row("analog read, one word", reply("0D 0101 0000 1234"), "", "12 34");
-        row("end code not examined", reply("0D 0101 0040 1234 5678"), "", "12 34 56 78");
-        row("digital write ack, SID 10", reply("0A 0102 0000"), "", "");
-        row("analog write ack, SID 12", reply("0C 0102 0000"), "", "");
-        row("SID 10 carrying words", reply("0A 0101 0000 1234 5678"), "", "");
-        row("SID 12 carrying words", reply("0C 0101 0000 1234 5678"), "", "");
-        row("probe SID carrying words", reply("FF 0101 0000 1234 5678"), "", "");
-        row("digital read error reply", reply("0B 0101 1104"), "", "");
-        row("analog read error reply", reply("0D 0101 1103"), "", "");
-        row("cut after the SID", reply("0B"), "", "");
-        row("no SID", hex(cab), "", "");
-        row("one byte", hex("0B"), "", "");
-        row("empty datagram", QByteArray(), "", "");
-        row("longer than 100 bytes", reply("0D 0101 0000 1234 5678") + QByteArray(150, '\xFF'), "", "12 34 56 78");
+        row("digital read, two words", reply("0B 0101 0000 1234 5678"), "34 78", "", 0);
+        row("digital read, four words", reply("0B 0101 0000 1234 5678 9ABC DEF0"), "34 78", "", 0);
+        row("digital read, one word", reply("0B 0101 0000 1234"), "34", "", 0);
+        row("digital read cut before byte 15", reply("0B 0101 0000 12"), "", "", 0);
+        row("digital read cut before byte 17", reply("0B 0101 0000 1234 56"), "34", "", 0);
+        row("analog read, two words", reply("0D 0101 0000 1234 5678"), "", "12 34 56 78", 0);
+        row("analog read, four words", reply("0D 0101 0000 1234 5678 9ABC DEF0"), "", "12 34 56 78", 0);
+        row("analog read, one word", reply("0D 0101 0000 1234"), "", "12 34", 0);
+        row("CPU error flag beside normal completion", reply("0D 0101 0040 1234 5678"), "", "12 34 56 78", 0);
+        row("digital write ack, SID 10", reply("0A 0102 0000"), "", "", 0);
+        row("analog write ack, SID 12", reply("0C 0102 0000"), "", "", 0);
+        row("write ack refused", reply("0A 0102 2101"), "", "", 0x2101);
+        row("SID 10 carrying words", reply("0A 0101 0000 1234 5678"), "", "", -1);
+        row("SID 12 carrying words", reply("0C 0101 0000 1234 5678"), "", "", -1);
+        row("probe SID carrying words", reply("FF 0101 0000 1234 5678"), "", "", -1);
+        row("digital read with a write's command code", reply("0B 0102 0000 1234 5678"), "", "", -1);
+        row("digital read error reply", reply("0B 0101 1104"), "", "", 0x1104);
+        row("analog read error reply", reply("0D 0101 1103"), "", "", 0x1103);
+        row("digital read, error end code with data", reply("0B 0101 0401 1234 5678"), "", "", 0x0401);
+        row("analog read, error end code with data", reply("0D 0101 2102 1234 5678"), "", "", 0x2102);
+        row("our digital read sent back (a command)", hex("80 00 02 00 00 00 00 01 00 0B 0101 B0 0000 00 0002 1234"),
+            "", "", -1);
+        row("our analog read sent back (a command)", hex("80 00 02 00 00 00 00 01 00 0D 0101 0000 1234 5678"), "", "", -1);
+        row("cut before the end code", reply("0B 0101 00"), "", "", -1);
+        row("cut after the SID", reply("0B"), "", "", -1);
+        row("no SID", hex(cab), "", "", -1);
+        row("one byte", hex("0B"), "", "", -1);
+        row("empty datagram", QByteArray(), "", "", -1);
+        row("longer than 100 bytes", reply("0D 0101 0000 1234 5678") + QByteArray(150, '\xFF'), "", "12 34 56 78", 0);
     }
     void replies()
     {
         QFETCH(QByteArray, datagram);
         QFETCH(QByteArray, dig);
         QFETCH(QByteArray, ana);
+        QFETCH(int, fin);
         plcSends(datagram);
-        const int n = Fins::recibeResposta(io_, *client_, 3000);
+        int tomado = -2;
+        const int n = Fins::recibeResposta(io_, *client_, 3000, &tomado);
         QCOMPARE(n, std::min(int(datagram.size()), Fins::MaxResposta));
+        QCOMPARE(tomado, n > 0 ? fin : -1);
         checkOutputs(dig, ana);
         if (QTest::currentTestFailed())
             return;
         // The datagram was taken whole: nothing of it is left for the next tick.
-        QCOMPARE(Fins::recibeResposta(io_, *client_, 0), 0);
+        QCOMPARE(Fins::recibeResposta(io_, *client_, 0, &tomado), 0);
+        QCOMPARE(tomado, -1);
         checkOutputs(dig, ana);
     }
 
@@ -226,11 +243,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, datagram);
         QFETCH(QByteArray, dig);
         QFETCH(QByteArray, ana);
+        QFETCH(int, fin);
         const int n = std::min(int(datagram.size()), Fins::MaxResposta);
         std::unique_ptr<uint8_t[]> exact(new uint8_t[size_t(std::max(n, 1))]);
         std::copy_n(reinterpret_cast<const uint8_t *>(datagram.constData()), n, exact.get());
-        const int sid = Fins::trataResposta(io_, exact.get(), n);
-        QCOMPARE(sid, n > Fins::PosSid ? int(uint8_t(datagram[Fins::PosSid])) : -1);
+        QCOMPARE(Fins::trataResposta(io_, exact.get(), n), fin);
         checkOutputs(dig, ana);
     }
 

@@ -74,6 +74,32 @@ private Q_SLOTS:
         if (veredicto != Veredicto::Malformada)
             QCOMPARE(r.total, size_t(total));
     }
+
+    // A write's reply: its function, then the start address and quantity of the request
+    // echoed, where a read's reply has a byte count and data.
+    void writeVerdict_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Veredicto>("veredicto");
+        // M221 coil write: transaction 1, function 15, 24 coils from coil 513.
+        QTest::newRow("coils taken") << hex("0001 0000 0006 01 0f 0201 0018") << Veredicto::Valida;
+        QTest::newRow("coils: half") << hex("0001 0000 0006 01 0f 02") << Veredicto::FaltanBytes;
+        QTest::newRow("coils refused") << hex("0001 0000 0003 01 8f 02") << Veredicto::Excepcion;
+        QTest::newRow("another start echoed") << hex("0001 0000 0006 01 0f 0200 0018") << Veredicto::Malformada;
+        QTest::newRow("another quantity echoed") << hex("0001 0000 0006 01 0f 0201 0010") << Veredicto::Malformada;
+        QTest::newRow("a read's reply") << hex("0001 0000 0006 01 01 02 5a81 00") << Veredicto::Malformada;
+        QTest::newRow("another transaction") << hex("0003 0000 0006 01 0f 0201 0018") << Veredicto::Malformada;
+    }
+    void writeVerdict()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Veredicto, veredicto);
+        const uint8_t eco[4] = {0x02, 0x01, 0x00, 0x18};
+        const ModbusTCP::Agarda a{1, 15, 12, eco};
+        const auto r = ModbusTCP::analizaResposta(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                                  size_t(bytes.size()), a);
+        QCOMPARE(r.veredicto, veredicto);
+    }
 };
 
 QBOX_TEST(tst_modbus_resposta)

@@ -15,8 +15,9 @@ public:
     S7Peer &operator=(const S7Peer &) = delete;
     ~S7Peer() { quit(); }
 
-    // Starts the peer; false with the reason when it could not.
-    bool start(QString *why)
+    // Starts the peer, on `port` when given (a free one it picks otherwise); false with the
+    // reason when it could not.
+    bool start(QString *why, int port = 0)
     {
         const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
         if (node.isEmpty())
@@ -25,7 +26,10 @@ public:
             return fail(why, QStringLiteral("node-snap7 is missing: run scripts/setup.sh"));
         process_.setWorkingDirectory(folder_);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(node, {QStringLiteral("server.js")});
+        QStringList args{QStringLiteral("server.js")};
+        if (port > 0)
+            args << QString::number(port);
+        process_.start(node, args);
         if (!process_.waitForStarted(10000))
             return fail(why, QStringLiteral("node did not start"));
         const QString first = line();
@@ -65,6 +69,13 @@ public:
     bool stopServer() { return !command(QStringLiteral("stop")).isNull(); }
     // Starts it again on the same port, with the memory it had.
     bool startServer() { return !command(QStringLiteral("start")).isNull(); }
+
+    // Ends the peer's process the hard way, as a PLC switched off: the system closes its sockets.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
 
     void quit()
     {

@@ -1,8 +1,8 @@
 'use strict';
 // S7 server peer for the tests and the benchmark: node-snap7's server on a free loopback
-// port, with process inputs, process outputs and two data blocks registered (DB1 is the
-// LOGO!'s V memory). It prints "port <n>" once it listens, then answers one line per
-// command read from stdin:
+// port (or the port given as its argument), with process inputs, process outputs and two
+// data blocks registered (DB1 is the LOGO!'s V memory). It prints "port <n>" once it
+// listens, then answers one line per command read from stdin:
 //   get <area> <start> <length>   -> "ok <hex bytes>"
 //   set <area> <start> <hex>      -> "ok"
 //   lock <area> | unlock <area>   -> "ok" (a locked area keeps the server's worker waiting)
@@ -50,7 +50,18 @@ function freePort() {
   });
 }
 
+// A port given on the command line (a peer started again where its predecessor was), else a
+// free one.
 async function start() {
+  const fixed = Number(process.argv[2]) || 0;
+  if (fixed > 0) {
+    server.SetParam(server.LocalPort, fixed);
+    for (let attempt = 0; attempt < 50; ++attempt) {
+      if (server.StartTo('127.0.0.1') !== false) return fixed;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    throw new Error('port ' + fixed + ' is taken');
+  }
   for (let attempt = 0; attempt < 20; ++attempt) {
     const port = await freePort();
     server.SetParam(server.LocalPort, port);

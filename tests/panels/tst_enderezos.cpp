@@ -194,6 +194,7 @@ private slots:
         row("Omron IB 10 IW 7: its own check", drvOmron, "Simuladoro", 10, 7, 0, 20, false);
         row("Omron IB 10 IW 6 QB 0 QW 20", drvOmron, "Simuladoro", 10, 6, 0, 20, true);
         row("Omron IB 5 IW 9 QB 2 QW 6", drvOmron, "Simuladoro", 5, 9, 2, 6, true);
+        row("Omron IB 65535: channel IB+1 past the last word", drvOmron, "Simuladoro", 65535, 0, 0, 20, false);
         // VisualPLC: byte and word variables apart; every setup reaches them.
         row("VisualPLC nothing stored", drvVisualPLC, "Simuladoro", 0, 0, 0, 0, true);
         row("VisualPLC IB 4 IW 1 QB 2 QW 6", drvVisualPLC, "Simuladoro", 4, 1, 2, 6, true);
@@ -223,6 +224,7 @@ private slots:
         row("M221 IW 10 QW 12", drvSchneiderM221, "Simuladorm221", 0, 10, 24, 12, false);
         row("M221 IW 12 QW 10, QB 24 below IB", drvSchneiderM221, "Simuladorm221", 30, 12, 6, 10, true);
         row("M221 IB 100 IW 10 QB 200 QW 20", drvSchneiderM221, "Simuladorm221", 100, 10, 200, 20, true);
+        row("M221 IB 65513: the last coils past coil 65535", drvSchneiderM221, "Simuladorm221", 65513, 10, 0, 20, false);
     }
     void everyAcceptedSetupLosesNothing()
     {

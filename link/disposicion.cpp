@@ -2,6 +2,8 @@
 
 #include "imaxees.h"
 
+#include <algorithm>
+
 namespace {
 
 // Positions are worked out in 64 bits: a start address from a damaged settings file may be
@@ -98,6 +100,122 @@ void escribePalabraEntrada(ImaxeES &io, int familia, int inicio, int k, uint16_t
         escribePalabra(io.EntradasDixitais, 4 + 2 * int64_t(k), v);
     else
         escribePalabra(io.EntradasAnaloxicas, 1 + 2 * int64_t(k), v);
+}
+
+namespace {
+
+// The PLC's memory areas, one number each, as the exchange of each family reaches them.
+enum Area {
+    CodesysEscritos, CodesysLidos,   // holding and input registers 0..9, in PLC bytes
+    SchneiderTrama, SchneiderReposta, // positions in the register frame and in the coil reply
+    M221Bobinas, M221Rexistros,       // coils and holding registers
+    OmronW, OmronCIO,                 // words
+    S7Entradas, S7Saidas, LogoV,      // bytes
+    VpuI, VpuIW, VpuQ, VpuQW,         // variables by number
+};
+
+// An address space with no edge the exchange could reach first.
+constexpr int64_t SenLimite = int64_t(1) << 40;
+
+struct Engade {
+    QVector<Tramo> &tramos;
+    int area;
+    int64_t min, max;
+    void operator()(int64_t inicio, int64_t cantos) const
+    {
+        if (cantos > 0)
+            tramos.push_back({area, inicio, inicio + cantos - 1, min, max});
+    }
+};
+
+int64_t contaImaxe(int32_t n) { return std::clamp<int64_t>(n, 0, ImaxeES::MaxBytes); }
+
+} // namespace
+
+Ocupacion ocupacion(const ImaxeES &io, int familia)
+{
+    Ocupacion o;
+    const int64_t ib = io.DirEntradas, iw = io.DirEntradasAna, qb = io.DirSaidas, qw = io.DirSaidasAna;
+    auto &w = o.escritos;
+    auto &r = o.lidos;
+    switch (familia) {
+    case drvCodesys: {
+        // The panel places two bytes and two words in the register images, sent and read whole.
+        const int64_t last = CodesysRegisters::high;
+        Engade(w, CodesysEscritos, 0, last)(ib, 2);
+        Engade(w, CodesysEscritos, 0, last)(2 * iw, 4);
+        Engade(r, CodesysLidos, 0, last)(qb, 2);
+        Engade(r, CodesysLidos, 0, last)(2 * qw, 4);
+        break;
+    }
+    case drvSchneider: {
+        // Frame bytes 0..12 are the header, rewritten before each send.
+        const Engade trama{w, SchneiderTrama, ImaxeES::SchneiderFrameDataFirst, SchneiderFrame::high};
+        trama(ib - 5, 2);
+        if (io.UsaAnaloxicas)
+            trama(2 * iw - 5, 4);
+        const Engade reposta{r, SchneiderReposta, ImaxeES::SchneiderReplyDataFirst, ImaxeES::SchneiderReplyDataLast};
+        reposta(qb + 9, 2);
+        reposta(qw + 11, 4);
+        break;
+    }
+    case drvSchneiderM221: {
+        // Fixed sizes: 24 coils and 3 registers written, 16 coils and 2 registers read.
+        Engade(w, M221Bobinas, 0, 0xffff)(ib, 24);
+        Engade(w, M221Rexistros, 0, 0xffff)(iw, 3);
+        Engade(r, M221Bobinas, 0, 0xffff)(qb, 16);
+        Engade(r, M221Rexistros, 0, 0xffff)(qw, 2);
+        break;
+    }
+    case drvOmron:
+        Engade(w, OmronW, 0, 0xffff)(ib, 2);
+        if (io.UsaAnaloxicas)
+            Engade(w, OmronW, 0, 0xffff)(iw, 3);
+        Engade(r, OmronCIO, 0, 0xffff)(qb, io.NumSaidas & 0xff);
+        Engade(r, OmronCIO, 0, 0xffff)(qw, io.NumSaidas & 0xff);
+        break;
+    case drvS7_1200:
+    case drvS7_300:
+    case drvLogo: {
+        const int entradas = familia == drvLogo ? LogoV : S7Entradas;
+        Engade(w, entradas, 0, SenLimite)(ib, contaImaxe(io.NumEntradas));
+        if (io.UsaAnaloxicas)
+            Engade(w, entradas, 0, SenLimite)(iw, contaImaxe(io.NumEntradasAna));
+        Engade(r, S7Saidas, 0, SenLimite)(qb, contaImaxe(io.NumSaidas));
+        if (familia == drvLogo)
+            Engade(r, LogoV, 0, SenLimite)(1072 + qw, 4); // the analog outputs in V memory
+        else
+            Engade(r, S7Saidas, 0, SenLimite)(qw, familia == drvS7_1200 ? 2 : 4);
+        break;
+    }
+    case drvVisualPLC:
+        Engade(w, VpuI, 0, SenLimite)(ib, 3);
+        Engade(w, VpuIW, 0, SenLimite)(iw, 3);
+        Engade(r, VpuQ, 0, SenLimite)(qb, 2);
+        Engade(r, VpuQW, 0, SenLimite)(qw, 1);
+        break;
+    default: break;
+    }
+    return o;
+}
+
+bool senPerdas(const Ocupacion &o)
+{
+    const auto alcanza = [](const Tramo &t) { return t.primeiro >= t.alcanceMin && t.ultimo <= t.alcanceMax; };
+    const auto tocan = [](const Tramo &a, const Tramo &b) {
+        return a.area == b.area && a.primeiro <= b.ultimo && b.primeiro <= a.ultimo;
+    };
+    if (!std::all_of(o.escritos.begin(), o.escritos.end(), alcanza) || !std::all_of(o.lidos.begin(), o.lidos.end(), alcanza))
+        return false;
+    for (qsizetype i = 0; i < o.escritos.size(); ++i) {
+        for (qsizetype j = i + 1; j < o.escritos.size(); ++j)
+            if (tocan(o.escritos[i], o.escritos[j]))
+                return false;
+        for (const Tramo &l : o.lidos)
+            if (tocan(o.escritos[i], l))
+                return false;
+    }
+    return true;
 }
 
 QStringList marcasBits(int familia)

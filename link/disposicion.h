@@ -7,9 +7,29 @@
 // A negative k names no byte or word of the window: it reads 0 and writes nothing, so an
 // M221 analog word can never land on the digital bytes before it.
 #include <QStringList>
+#include <QVector>
 #include <cstdint>
 struct ImaxeES;
 namespace Disposicion {
+// Where the exchange of the family `familia` (a TDriverPLC code) puts a window's inputs in the PLC and takes
+// its outputs from, for the start addresses, counts and analog flag the window wrote on
+// connect: runs of cells of one memory area of the PLC, in that area's own units (bytes, bits
+// or words), each bounded by the area's first and last cell the exchange can reach.
+struct Tramo {
+    int area;
+    int64_t primeiro, ultimo;       // the cells written or read
+    int64_t alcanceMin, alcanceMax; // the cells of the area the exchange reaches
+};
+struct Ocupacion {
+    QVector<Tramo> escritos;
+    QVector<Tramo> lidos;
+};
+Ocupacion ocupacion(const ImaxeES &io, int familia);
+// Whether the exchange loses nothing of the window: every run written and read lies within
+// its reach, no two runs written share a cell, and no run written shares a cell with a run
+// read (the window would show what it wrote, not what the PLC put there).
+bool senPerdas(const Ocupacion &o);
+
 // Digital byte k (0 = the window's first byte, 1 = its second ...) of a window whose bytes start at
 // PLC byte `inicio`, for the family `familia` (a TDriverPLC code):
 //  - Codesys ControlWin (0): PLC byte n = inicio + k lies in the register image at index n xor 1

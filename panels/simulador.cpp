@@ -6,6 +6,7 @@
 #include <QSpinBox>
 
 #include "gauges.h"
+#include "imaxees.h"
 #include "knobs.h"
 #include "leds.h"
 #include "panels.h"
@@ -14,6 +15,7 @@ namespace {
 DatosPanel datosSimulador()
 {
     DatosPanel d;
+    d.familia = drvS7_1200;
     d.caption = QT_TRANSLATE_NOOP("TrainerPanel", "Simulador");
     d.seccion = QStringLiteral("Simulador");
     d.entradas = 14;

@@ -7,6 +7,7 @@
 
 #include "familias.h"
 #include "gauges.h"
+#include "imaxees.h"
 #include "knobs.h"
 #include "leds.h"
 #include "mensaxes.h"
@@ -18,6 +19,7 @@ namespace {
 DatosPanel datosSimulador300()
 {
     DatosPanel d;
+    d.familia = drvS7_300;
     d.caption = QT_TRANSLATE_NOOP("TrainerPanel", "Simulador");
     d.seccion = QStringLiteral("Simulador300");
     d.entradas = 16;

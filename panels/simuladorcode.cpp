@@ -21,6 +21,7 @@ constexpr const char *Contexto = "Tfrm_simuladorcode";
 DatosPanel datosSimuladorCode()
 {
     DatosPanel d;
+    d.familia = drvCodesys;
     d.caption = QT_TRANSLATE_NOOP("TrainerPanel", "Simulador");
     d.seccion = QStringLiteral("Simuladorcode");
     d.entradas = 16;
@@ -229,7 +230,7 @@ QString Tfrm_simuladorcode::erroEnderezos() const
 
 QString Tfrm_simuladorcode::rexeitamento()
 {
-    const QString motivo = erroEnderezos();
+    const QString motivo = TrainerPanel::rexeitamento();
     // Every register the panel does not fill goes to the PLC as 0.
     if (motivo.isEmpty())
         io_.EntradasCodesys.fill(0);

@@ -7,6 +7,7 @@
 
 #include "familias.h"
 #include "gauges.h"
+#include "imaxees.h"
 #include "knobs.h"
 #include "leds.h"
 #include "panels.h"
@@ -19,6 +20,7 @@ constexpr const char *Contexto = "Tfrm_simuladorlogo";
 DatosPanel datosSimuladorLogo()
 {
     DatosPanel d;
+    d.familia = drvLogo;
     d.caption = QT_TRANSLATE_NOOP("TrainerPanel", "Simulador LOGO!");
     d.seccion = QStringLiteral("Simuladorlogo");
     d.entradas = 8;

@@ -24,6 +24,7 @@ constexpr const char *Contexto = "Tfrm_simuladorm221";
 DatosPanel datosSimuladorM221()
 {
     DatosPanel d;
+    d.familia = drvSchneiderM221;
     d.caption = QT_TRANSLATE_NOOP("TrainerPanel", "Simulador");
     d.seccion = QStringLiteral("Simuladorm221");
     d.entradas = 24;

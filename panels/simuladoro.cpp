@@ -10,9 +10,10 @@
 namespace {
 constexpr const char *Contexto = "PanelSimuladoro";
 
-DatosPanel datosSimuladoro(const QVector<int> &grupos, const QRect &maqueta)
+DatosPanel datosSimuladoro(int familia, const QVector<int> &grupos, const QRect &maqueta)
 {
     DatosPanel d;
+    d.familia = familia;
     d.caption = QT_TRANSLATE_NOOP("TrainerPanel", "Simulador");
     d.seccion = QStringLiteral("Simuladoro");
     d.entradas = PanelSimuladoro::Entradas;
@@ -28,9 +29,9 @@ DatosPanel datosSimuladoro(const QVector<int> &grupos, const QRect &maqueta)
 }
 } // namespace
 
-PanelSimuladoro::PanelSimuladoro(QWidget *owner, ImaxeES &io, EstadoPanel &estado, const QVector<int> &grupos,
-                                 const QRect &maqueta)
-    : TrainerPanel(owner, io, estado, datosSimuladoro(grupos, maqueta))
+PanelSimuladoro::PanelSimuladoro(QWidget *owner, ImaxeES &io, EstadoPanel &estado, int familia,
+                                 const QVector<int> &grupos, const QRect &maqueta)
+    : TrainerPanel(owner, io, estado, datosSimuladoro(familia, grupos, maqueta))
 {
     QWidget *c = PanelConfiguracion;
     // Frames round the inputs, the output word and the analog settings, under the controls.

@@ -15,7 +15,8 @@ public:
 
 protected:
     // `grupos`: inputs per input byte; `maqueta`: the place of PanelMaqueta.
-    PanelSimuladoro(QWidget *owner, ImaxeES &io, EstadoPanel &estado, const QVector<int> &grupos, const QRect &maqueta);
+    PanelSimuladoro(QWidget *owner, ImaxeES &io, EstadoPanel &estado, int familia, const QVector<int> &grupos,
+                    const QRect &maqueta);
 
     // The input combos in two columns (inputs 1-12 and 13-18) from `top`, 31 px apart, each
     // with its address label 4 px lower.

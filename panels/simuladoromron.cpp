@@ -8,6 +8,7 @@
 
 #include "familias.h"
 #include "gauges.h"
+#include "imaxees.h"
 #include "knobs.h"
 #include "leds.h"
 #include "mensaxes.h"
@@ -34,7 +35,7 @@ EstadoPanel &Tfrm_simuladoromron::estadoFamilia()
 }
 
 Tfrm_simuladoromron::Tfrm_simuladoromron(QWidget *owner, ImaxeES &io)
-    : PanelSimuladoro(owner, io, estadoFamilia(), {8, 4, 6}, QRect(24, 17, 637, 711))
+    : PanelSimuladoro(owner, io, estadoFamilia(), drvOmron, {8, 4, 6}, QRect(24, 17, 637, 711))
 {
     QWidget *m = PanelMaqueta;
     // Inputs along the top with their bit numbers, the channel captions above the two groups.
@@ -108,10 +109,9 @@ Tfrm_simuladoromron::Tfrm_simuladoromron(QWidget *owner, ImaxeES &io)
 
 bool Tfrm_simuladoromron::CompruebaEntradas() const { return std::abs(SpinIB->value() - SpinIW->value()) >= 4; }
 
-QString Tfrm_simuladoromron::erroEnderezos() const
-{
-    return CompruebaEntradas() ? QString() : Mensaxes::par(Mensaxes::rscadena1(), Mensaxes::rscadena2());
-}
+QString Tfrm_simuladoromron::erroEnderezos() const { return CompruebaEntradas() ? QString() : mensaxeAsignacion(); }
+
+QString Tfrm_simuladoromron::mensaxeAsignacion() const { return Mensaxes::par(Mensaxes::rscadena1(), Mensaxes::rscadena2()); }
 
 void Tfrm_simuladoromron::ajustaLabels()
 {

@@ -28,6 +28,7 @@ protected:
     void ajustaLabels() override;
     void retranslateFamilia() override { ajustaLabels(); }
     QString erroEnderezos() const override;
+    QString mensaxeAsignacion() const override;
 
 private:
     void ponBits(int ib);

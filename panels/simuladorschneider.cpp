@@ -7,6 +7,7 @@
 
 #include "familias.h"
 #include "gauges.h"
+#include "imaxees.h"
 #include "knobs.h"
 #include "leds.h"
 #include "mensaxes.h"
@@ -20,6 +21,7 @@ constexpr const char *Contexto = "Tfrm_simuladorschneider";
 DatosPanel datosSimuladorSchneider()
 {
     DatosPanel d;
+    d.familia = drvSchneider;
     d.caption = QT_TRANSLATE_NOOP("TrainerPanel", "Simulador");
     d.seccion = QStringLiteral("Simuladorsch");
     d.entradas = 14;

@@ -6,6 +6,7 @@
 
 #include "familias.h"
 #include "gauges.h"
+#include "imaxees.h"
 #include "knobs.h"
 #include "leds.h"
 #include "panels.h"
@@ -29,7 +30,7 @@ EstadoPanel &Tfrm_simuladorvplc::estadoFamilia()
 }
 
 Tfrm_simuladorvplc::Tfrm_simuladorvplc(QWidget *owner, ImaxeES &io)
-    : PanelSimuladoro(owner, io, estadoFamilia(), {8, 8, 2}, QRect(24, 16, 637, 711))
+    : PanelSimuladoro(owner, io, estadoFamilia(), drvVisualPLC, {8, 8, 2}, QRect(24, 16, 637, 711))
 {
     // The background picture bears the name Image1 here.
     if (QWidget *fondo = cliente()->findChild<QWidget *>(QStringLiteral("Image2"), Qt::FindDirectChildrenOnly))

@@ -16,6 +16,7 @@
 #include "imaxees.h"
 #include "knobs.h"
 #include "leds.h"
+#include "mensaxes.h"
 #include "panels.h"
 #include "picturelists.h"
 #include "qtbehaviours.h"
@@ -337,6 +338,29 @@ void TrainerPanel::EscribeImaxeConexion()
     io_.DirSaidas = valor(SpinQB);
     io_.DirSaidasAna = valor(SpinQW);
     io_.UsaAnaloxicas = true;
+}
+
+QString TrainerPanel::mensaxeAsignacion() const { return Mensaxes::par(Mensaxes::rsasignacininc(), Mensaxes::rsreviseeldire()); }
+
+QString TrainerPanel::rexeitamento()
+{
+    const QString motivo = erroEnderezos();
+    if (!motivo.isEmpty())
+        return motivo;
+    // What the connect would write into the image, looked at where the exchange puts it, and
+    // put back: a refusal changes nothing.
+    struct Conexion {
+        int32_t ne, ns, nea, de, dea, ds, dsa;
+        bool ana;
+    };
+    const Conexion antes{io_.NumEntradas,    io_.NumSaidas, io_.NumEntradasAna, io_.DirEntradas,
+                         io_.DirEntradasAna, io_.DirSaidas, io_.DirSaidasAna,   io_.UsaAnaloxicas};
+    EscribeImaxeConexion();
+    const bool ben = Disposicion::senPerdas(Disposicion::ocupacion(io_, datos_.familia));
+    io_.NumEntradas = antes.ne, io_.NumSaidas = antes.ns, io_.NumEntradasAna = antes.nea;
+    io_.DirEntradas = antes.de, io_.DirEntradasAna = antes.dea, io_.DirSaidas = antes.ds, io_.DirSaidasAna = antes.dsa;
+    io_.UsaAnaloxicas = antes.ana;
+    return ben ? QString() : mensaxeAsignacion();
 }
 
 // ---------------------------------------------------------------- data tick

@@ -53,6 +53,7 @@ struct EstadoPanel {
 struct DatosPanel {
     const char *caption = nullptr; // source text, translated in the context "TrainerPanel"
     QString seccion;               // settings section
+    int familia = 255;             // the PLC family (a TDriverPLC code) whose exchange it feeds
     int entradas = 0;              // N
     int saidas = 0;                // M
     int saidasDesempaquetadas = 0; // output bits the tick unpacks; 0: M
@@ -129,8 +130,10 @@ protected:
     virtual void ajustaLabels() {}
     // The family's own texts; runs after the frame's on every language change.
     virtual void retranslateFamilia() {}
-    // The address check on connect: empty when accepted, else the message to show.
+    // The family's own address check on connect: empty when accepted, else the message to show.
     virtual QString erroEnderezos() const { return QString(); }
+    // The family's message for an assignment its exchange would lose inputs or outputs with.
+    virtual QString mensaxeAsignacion() const;
     // Indicator of input k, lit or dark.
     virtual void ponIndicador(int k, bool on);
     // Lamps of output j (0 .. M-1), lit or dark.
@@ -148,7 +151,10 @@ protected:
 
     // Connect step 4 by default: counts, start addresses and the analog flag of the I/O image.
     void EscribeImaxeConexion() override;
-    QString rexeitamento() override { return erroEnderezos(); }
+    // The family's check, then the frame's: a setup the family accepts is refused all the
+    // same when its exchange would write two of its values over one another, write over what
+    // the panel reads back, or put a value where it never reaches the PLC.
+    QString rexeitamento() override;
     void trasLeeIni() override;
     void retranslateMarco() override;
 

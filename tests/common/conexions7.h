@@ -8,7 +8,9 @@
 
 #include "link/conectorplc.h"
 #include "link/enlace.h"
+#include "link/exchangetimer.h"
 #include "link/imaxees.h"
+#include "link/varvpud.h"
 
 namespace qboxtest {
 inline bool conectaS7(EnlacePLC &link, ImaxeES &io, int port)
@@ -24,6 +26,22 @@ inline bool conectaS7(EnlacePLC &link, ImaxeES &io, int port)
     io.PLCConectado = true;
     return true;
 }
+
+// The launcher's link connected to the S7 peer on `port` as the dialog does for `familia`,
+// with the I/O image it serves and a recording exchange timer.
+struct EnlaceS7 {
+    ImaxeES io;
+    ManualExchangeTimer exchange;
+    VarVpuD vpu;
+    EnlacePLC link{io, vpu};
+    bool conecta(int familia, int port)
+    {
+        io.TiempoLecturaEscritura = &exchange;
+        io.IPPLC = QStringLiteral("127.0.0.1");
+        io.DriverPLC = uint8_t(familia);
+        return conectaS7(link, io, port);
+    }
+};
 
 // After "&Aceptar" (or the Omron probe's Timer1Timer): runs the interface thread's events
 // until the attempt's last step has come back, so that the dialog has shown its outcome.

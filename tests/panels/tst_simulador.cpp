@@ -314,16 +314,51 @@ private slots:
         QVERIFY(!im.timer.isOn());
     }
 
-    // Any pair of addresses connects: this family has no address check.
-    void anyAddressesConnect()
+    // The family has no address check of its own; a setup whose knob words (IW .. IW+3)
+    // would be written over the input bytes (IB, IB+1) is refused with the S7-300 panel's
+    // message, and nothing changes. Every other setup connects.
+    void addressCheck_data()
     {
-        proba::ini("[Simulador]\nIB=1024\nQB=0\nIW=0\nQW=0\n");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("nothing stored: every address 0") << QByteArray() << false;
+        QTest::newRow("IB 0 IW 1") << QByteArray("[Simulador]\nIB=0\nIW=1\n") << false;
+        QTest::newRow("IB 0 IW 2: the words after the inputs") << QByteArray("[Simulador]\nIB=0\nIW=2\n") << true;
+        QTest::newRow("IB 3 IW 0: input byte 1 on the second word") << QByteArray("[Simulador]\nIB=3\nIW=0\n") << false;
+        QTest::newRow("IB 4 IW 0: the inputs after the words") << QByteArray("[Simulador]\nIB=4\nIW=0\n") << true;
+        QTest::newRow("IB 1024, outputs on the knobs' addresses")
+            << QByteArray("[Simulador]\nIB=1024\nQB=0\nIW=0\nQW=0\n") << true;
+    }
+    void addressCheck()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, connects);
+        const QString path = proba::ini(ini);
         proba::Imaxe im;
+        im.io.DirEntradas = 7;
+        im.io.DirEntradasAna = 9;
+        im.io.NumEntradasAna = 6;
         Tfrm_simulador p(nullptr, im.io);
         p.FormShow();
+        const QByteArray before = proba::le(path);
         p.MnuConectarClick();
-        QVERIFY(proba::mensaxes().isEmpty());
-        QVERIFY(im.timer.isOn());
+        QCOMPARE(im.timer.isOn(), connects);
+        QCOMPARE(p.TimerDatos->isActive(), connects);
+        QCOMPARE(p.SpinIB->isEnabled(), !connects);
+        if (connects) {
+            QVERIFY(proba::mensaxes().isEmpty());
+            QCOMPARE(im.io.DirEntradas, p.SpinIB->value());
+            QCOMPARE(im.io.DirEntradasAna, p.SpinIW->value());
+        } else {
+            QCOMPARE(proba::mensaxes(), QStringList{QStringLiteral("Asignación incorrecta.\n\rRevise el direccionamiento de "
+                                                                   "Entradas/Salidas")});
+            QCOMPARE(proba::le(path), before);
+            QCOMPARE(im.io.DirEntradas, 7);
+            QCOMPARE(im.io.DirEntradasAna, 9);
+            QCOMPARE(im.io.NumEntradasAna, 6);
+            QVERIFY(!p.control<TindLed>(QStringLiteral("AQ0"))->ledValue());
+            QCOMPARE(p.windowTitle(), QStringLiteral("Simulador"));
+        }
     }
 
     // Settings: section "Simulador", kinds under "I0" .. "I13", then "QW", "QB", "IW", "IB".
@@ -355,7 +390,7 @@ private slots:
     // language at once, the caption keeping its suffix; and back.
     void languageChange()
     {
-        proba::ini("[Simulador]\nIB=2\n");
+        proba::ini("[Simulador]\nIB=2\nIW=4\n");
         proba::Imaxe im;
         Tfrm_simulador p(nullptr, im.io);
         p.FormShow();

@@ -101,6 +101,46 @@ private slots:
         QVERIFY(io.PLCConectado);
         link.pechaSocketS7();
     }
+
+    // Out of the box every address is 0, so the knobs' words would be written over the input
+    // bytes: the connect is refused and the exchange stays off. With the knobs moved past the
+    // inputs, each switch arrives alone at its own bit and the knobs at their own words.
+    void nothingStoredIsRefusedThenEveryBitArrives()
+    {
+        proba::ini();
+        Tfrm_simulador::estadoFamilia() = EstadoPanel();
+        QVERIFY(peer->set(QStringLiteral("PE"), 0, QByteArray(8, '\0')));
+
+        qboxtest::EnlaceS7 s7; // the connection dialog's steps for the S7-1200/1500
+        QVERIFY(s7.conecta(drvS7_1200, peer->port()));
+
+        Tfrm_simulador panel(nullptr, s7.io);
+        panel.show();
+        panel.FormShow();
+        panel.MnuConectarClick();
+        QCOMPARE(proba::mensaxes(), QStringList{Mensaxes::par(Mensaxes::rsasignacininc(), Mensaxes::rsreviseeldire())});
+        QVERIFY(!s7.exchange.isOn());
+        QVERIFY(!panel.TimerDatos->isActive());
+        QVERIFY(panel.SpinIW->isEnabled());
+
+        proba::mensaxes().clear();
+        panel.SpinIW->setValue(2);
+        panel.MnuConectarClick();
+        QVERIFY(proba::mensaxes().isEmpty());
+        QVERIFY(s7.exchange.isOn());
+        panel.Anal1->setPosition(10);
+        panel.Anal2->setPosition(5);
+        for (int k = 1; k <= 14; ++k) {
+            panel.ImagePulClick(k);
+            ticks(panel, s7.link);
+            QByteArray want(2, '\0');
+            want[(k - 1) / 8] = char(1 << ((k - 1) % 8));
+            QCOMPARE(peer->get(QStringLiteral("PE"), 0, 6).toHex(' '), (want + QByteArray("\x6c\x00\x36\x00", 4)).toHex(' '));
+            panel.ImagePulClick(k);
+        }
+        panel.MnuSalirClick();
+        s7.link.pechaSocketS7();
+    }
 };
 
 QBOX_TEST(tst_simulador_s7)

@@ -72,13 +72,20 @@ private slots:
     void layout() { proba::comprobaSitio<Tfrm_simuladorcode>(); }
 
     // |2 IW - IB| >= 2 and |2 QW - QB| >= 2, or the connect is refused and nothing changes.
+    // A setup that passes is refused all the same when the analog words would share the
+    // digital input bytes (IB = 2 IW + 2 or + 3) or a word lies past register 9.
     void addressCheck_data()
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("first opening, every address 0") << QByteArray() << false;
         QTest::newRow("IB 0 IW 1 QB 0 QW 1") << seccion(0, 1, 0, 1) << true;
-        QTest::newRow("IB 4 IW 1: distance 2") << seccion(4, 1, 0, 1) << true;
+        QTest::newRow("IB 4 IW 1: the second word on both input bytes") << seccion(4, 1, 0, 1) << false;
+        QTest::newRow("IB 5 IW 1: the second word on input byte 1") << seccion(5, 1, 0, 1) << false;
+        QTest::newRow("IB 6 IW 1: the input bytes after the words") << seccion(6, 1, 0, 1) << true;
+        QTest::newRow("IW 8 QW 8: the last registers") << seccion(0, 8, 0, 8) << true;
+        QTest::newRow("IW 9: the second word past register 9") << seccion(0, 9, 0, 1) << false;
+        QTest::newRow("QW 9: the second word past register 9") << seccion(0, 1, 0, 9) << false;
         QTest::newRow("IB 3 IW 1: distance 1") << seccion(3, 1, 0, 1) << false;
         QTest::newRow("QB 2 QW 1: distance 0") << seccion(0, 1, 2, 1) << false;
         QTest::newRow("QB 5 QW 2: distance 1 below") << seccion(0, 1, 5, 2) << false;
@@ -146,8 +153,7 @@ private slots:
         QCOMPARE(im.io.EntradasDixitais[1] | im.io.EntradasDixitais[2], 0);
     }
 
-    // The knobs: word IW in bytes 2 IW (high) and 2 IW + 1; where it shares the digital
-    // bytes the analog value stands; a word past the last register is not written.
+    // The knobs: word IW in bytes 2 IW (high) and 2 IW + 1, apart from the digital bytes.
     void analogInputs_data()
     {
         QTest::addColumn<int>("ib");
@@ -159,19 +165,16 @@ private slots:
         w1[2] = char(0x13), w1[3] = char(0x88); // 5000
         w1[4] = char(0x27), w1[5] = char(0x10); // 10000
         QTest::newRow("IB 0 IW 1: registers 1 and 2") << 0 << 1 << w1;
-        QByteArray over(20, '\0');
-        over[5] = char(0x27), over[4] = char(0x10); // IB 4: inputs at [5], [4]; then the word wins
-        over[4] = char(0x27), over[5] = char(0x10);
-        over[2] = char(0x13), over[3] = char(0x88);
-        QTest::newRow("IB 4 IW 1: the analog word over the digital bytes") << 4 << 1 << over;
+        QByteArray after(20, '\0');
+        after[7] = char(0xff), after[6] = char(0xff); // IB 6: PLC bytes 6 and 7
+        after[2] = char(0x13), after[3] = char(0x88);
+        after[4] = char(0x27), after[5] = char(0x10);
+        QTest::newRow("IB 6 IW 1: the digital bytes after the words") << 6 << 1 << after;
         QByteArray last(20, '\0');
         last[1] = char(0xff), last[0] = char(0xff);
         last[16] = char(0x13), last[17] = char(0x88);
         last[18] = char(0x27), last[19] = char(0x10);
         QTest::newRow("IW 8: the last two registers") << 0 << 8 << last;
-        QByteArray none(20, '\0');
-        none[1] = char(0xff), none[0] = char(0xff);
-        QTest::newRow("IW 9: the second word does not fit, neither is written") << 0 << 9 << none;
     }
     void analogInputs()
     {
@@ -189,11 +192,6 @@ private slots:
         p.Anal1->setPosition(5);
         p.Anal2->setPosition(10);
         p.TimerDatosTimer();
-        if (iw == 9) {
-            // The first word, register 9, fits: only the second falls outside.
-            expected[18] = char(0x13);
-            expected[19] = char(0x88);
-        }
         QCOMPARE(registros(im.io.EntradasCodesys), expected);
         QCOMPARE(im.io.EntradasAnaloxicas[1] | im.io.EntradasAnaloxicas[2], 0);
     }

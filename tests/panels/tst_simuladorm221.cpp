@@ -123,22 +123,27 @@ private slots:
         QVERIFY(!p.control<QWidget>(QStringLiteral("ImagePul25")) && !p.control<QWidget>(QStringLiteral("OUT_17")));
     }
 
-    // |QB − IB| ≥ 24 and |QW − IW| ≥ 2: the distance counts in either direction.
+    // |QB − IB| ≥ 24 and |QW − IW| ≥ 2: the distance counts in either direction. The
+    // exchange writes three registers from IW, so a QW of IW + 2 passes that check and is
+    // refused all the same: the third register would be written over the first analog output.
     void addressCheck_data()
     {
         QTest::addColumn<int>("ib");
         QTest::addColumn<int>("qb");
         QTest::addColumn<int>("iw");
         QTest::addColumn<int>("qw");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("first opening, all 0") << 0 << 0 << 0 << 0 << false;
-        QTest::newRow("IB 0, QB 24, IW 0, QW 2") << 0 << 24 << 0 << 2 << true;
-        QTest::newRow("IB 30, QB 6 (24 below)") << 30 << 6 << 0 << 2 << true;
-        QTest::newRow("IB 30, QB 7 (23 below)") << 30 << 7 << 0 << 2 << false;
-        QTest::newRow("IB 0, QB 23") << 0 << 23 << 0 << 2 << false;
-        QTest::newRow("IW 10, QW 11") << 0 << 24 << 10 << 11 << false;
-        QTest::newRow("IW 10, QW 12") << 0 << 24 << 10 << 12 << true;
-        QTest::newRow("IW 12, QW 10") << 0 << 24 << 12 << 10 << true;
+        QTest::addColumn<bool>("accepted"); // by CompruebaMarcas
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("first opening, all 0") << 0 << 0 << 0 << 0 << false << false;
+        QTest::newRow("IB 0, QB 24, IW 0, QW 3") << 0 << 24 << 0 << 3 << true << true;
+        QTest::newRow("IB 30, QB 6 (24 below)") << 30 << 6 << 0 << 3 << true << true;
+        QTest::newRow("IB 30, QB 7 (23 below)") << 30 << 7 << 0 << 3 << false << false;
+        QTest::newRow("IB 0, QB 23") << 0 << 23 << 0 << 3 << false << false;
+        QTest::newRow("IW 10, QW 11") << 0 << 24 << 10 << 11 << false << false;
+        QTest::newRow("IW 0, QW 2: the third register on QW") << 0 << 24 << 0 << 2 << true << false;
+        QTest::newRow("IW 10, QW 12: the third register on QW") << 0 << 24 << 10 << 12 << true << false;
+        QTest::newRow("IW 10, QW 13") << 0 << 24 << 10 << 13 << true << true;
+        QTest::newRow("IW 12, QW 10") << 0 << 24 << 12 << 10 << true << true;
     }
     void addressCheck()
     {
@@ -147,6 +152,7 @@ private slots:
         QFETCH(int, iw);
         QFETCH(int, qw);
         QFETCH(bool, accepted);
+        QFETCH(bool, connects);
         QCOMPARE(Tfrm_simuladorm221::marcasCorrectas(ib, qb, iw, qw), accepted);
 
         const QString path = ib || qb || iw || qw
@@ -164,9 +170,9 @@ private slots:
         QCOMPARE(p.CompruebaMarcas(), accepted);
         const QByteArray before = proba::le(path);
         p.MnuConectarClick();
-        QCOMPARE(im.timer.isOn(), accepted);
-        QCOMPARE(p.SpinIB->isEnabled(), !accepted);
-        if (accepted) {
+        QCOMPARE(im.timer.isOn(), connects);
+        QCOMPARE(p.SpinIB->isEnabled(), !connects);
+        if (connects) {
             QVERIFY(proba::mensaxes().isEmpty());
             const QList<int> got{im.io.DirEntradas, im.io.DirSaidas, im.io.DirEntradasAna, im.io.DirSaidasAna,
                                  im.io.NumEntradas, im.io.NumSaidas, im.io.NumEntradasAna};

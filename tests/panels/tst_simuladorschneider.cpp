@@ -100,20 +100,26 @@ private slots:
     }
 
     // 2·IW − IB ≥ 2 and QW − QB ≥ 2, signed: the input term doubles the word address, the
-    // output term does not.
+    // output term does not. A setup that passes and puts a value where the exchange never
+    // sends or reads it (frame bytes 0-12 are the header, 33 on are past the frame, the reply
+    // holds bytes 9-16) is refused all the same.
     void addressCheck_data()
     {
         QTest::addColumn<int>("ib");
         QTest::addColumn<int>("iw");
         QTest::addColumn<int>("qb");
         QTest::addColumn<int>("qw");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("first opening, all 0") << 0 << 0 << 0 << 0 << false;
-        QTest::newRow("IB 18, IW 10, QB 0, QW 2") << 18 << 10 << 0 << 2 << true;
-        QTest::newRow("IB 19, IW 10") << 19 << 10 << 0 << 2 << false;
-        QTest::newRow("QB 1, QW 2") << 18 << 10 << 1 << 2 << false;
-        QTest::newRow("QB 5, QW 2") << 18 << 10 << 5 << 2 << false;
-        QTest::newRow("IB 36, IW 19, far outputs") << 36 << 19 << 100 << 102 << true;
+        QTest::addColumn<bool>("accepted"); // by the family's check
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("first opening, all 0") << 0 << 0 << 0 << 0 << false << false;
+        QTest::newRow("IB 18, IW 10, QB 0, QW 2") << 18 << 10 << 0 << 2 << true << true;
+        QTest::newRow("IB 19, IW 10") << 19 << 10 << 0 << 2 << false << false;
+        QTest::newRow("QB 1, QW 2") << 18 << 10 << 1 << 2 << false << false;
+        QTest::newRow("QB 5, QW 2") << 18 << 10 << 5 << 2 << false << false;
+        QTest::newRow("IB 32, IW 17: the last registers") << 32 << 17 << 0 << 2 << true << true;
+        QTest::newRow("IB 0, IW 1: every input in the header") << 0 << 1 << 0 << 2 << true << false;
+        QTest::newRow("IB 36, IW 19: the words past the frame") << 36 << 19 << 0 << 2 << true << false;
+        QTest::newRow("far outputs: past the reply") << 18 << 10 << 100 << 102 << true << false;
     }
     void addressCheck()
     {
@@ -122,6 +128,7 @@ private slots:
         QFETCH(int, qb);
         QFETCH(int, qw);
         QFETCH(bool, accepted);
+        QFETCH(bool, connects);
         QCOMPARE(Tfrm_simuladorschneider::asignacionCorrecta(ib, qb, iw, qw), accepted);
 
         const QString path = ib || iw || qb || qw ? ini(ib, iw, qb, qw) : proba::ini();
@@ -130,10 +137,10 @@ private slots:
         p.FormShow();
         const QByteArray before = proba::le(path);
         p.MnuConectarClick();
-        QCOMPARE(im.timer.isOn(), accepted);
-        QCOMPARE(p.SpinIB->isEnabled(), !accepted);
-        QCOMPARE(p.control<TindLed>(QStringLiteral("LED_RUN"))->ledValue(), accepted);
-        if (accepted) {
+        QCOMPARE(im.timer.isOn(), connects);
+        QCOMPARE(p.SpinIB->isEnabled(), !connects);
+        QCOMPARE(p.control<TindLed>(QStringLiteral("LED_RUN"))->ledValue(), connects);
+        if (connects) {
             QVERIFY(proba::mensaxes().isEmpty());
             QCOMPARE(im.io.DirEntradas, ib);
             QCOMPARE(im.io.DirEntradasAna, iw);

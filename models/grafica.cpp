@@ -134,14 +134,31 @@ void Tfrm_grafica::showEvent(QShowEvent *e)
     FormShow();
 }
 
+namespace {
+// The window manager's frame around a window (none before it was first framed).
+QMargins marcoDe(const QWidget *w)
+{
+    const QRect dentro = w->geometry(), fora = w->frameGeometry();
+    return {dentro.left() - fora.left(), dentro.top() - fora.top(), fora.right() - dentro.right(),
+            fora.bottom() - dentro.bottom()};
+}
+} // namespace
+
 void Tfrm_grafica::centraNaPantalla()
 {
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
+    // Before its first showing it has no frame yet: it will get one like the window it is
+    // shown beside.
+    QMargins marco = marcoDe(this);
+    if (marco.isNull() && parentWidget())
+        marco = marcoDe(parentWidget()->window());
     const QRect pantalla = s->availableGeometry();
-    const QSize marco = frameGeometry().size();
-    move(pantalla.x() + (pantalla.width() - marco.width()) / 2, pantalla.y() + (pantalla.height() - marco.height()) / 2);
+    const QSize fora = size().grownBy(marco);
+    const QPoint canto(pantalla.x() + (pantalla.width() - fora.width()) / 2 + marco.left(),
+                       pantalla.y() + (pantalla.height() - fora.height()) / 2 + marco.top());
+    setGeometry(QRect(canto, size())); // the client area: the frame goes round it
 }
 
 void Tfrm_grafica::mostraXunto(QWidget *fiestra)

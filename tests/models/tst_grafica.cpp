@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace modelstest;
 
@@ -43,9 +44,10 @@ struct Gravadora {
     void segundos(int n) { clock.advance(1000 * n); }
 };
 
-// A file system of 16 KiB of the test's own, mounted in its temporary folder (root only).
+// A file system of four memory pages of the test's own, mounted in its temporary folder
+// (root only). A file takes whole pages of it.
 struct DiscoPequeno {
-    static constexpr int tamano = 16 * 1024;
+    const int bloque = int(sysconf(_SC_PAGESIZE));
     QString dir = qboxtest::tempDir() + QStringLiteral("/disco");
     bool montado = false;
     DiscoPequeno()
@@ -53,7 +55,7 @@ struct DiscoPequeno {
         QDir().mkpath(dir);
         QProcess p;
         p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=16k"), QStringLiteral("tmpfs"), dir});
+                                          QStringLiteral("size=%1").arg(4 * bloque), QStringLiteral("tmpfs"), dir});
         montado = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     ~DiscoPequeno()
@@ -67,8 +69,8 @@ struct DiscoPequeno {
         QFile f(dir + QStringLiteral("/recheo"));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
-        const QByteArray bloque(4096, 'x');
-        while (f.write(bloque) > 0) {
+        const QByteArray recheo(bloque, 'x');
+        while (f.write(recheo) > 0) {
         }
         return true;
     }
@@ -268,19 +270,19 @@ private Q_SLOTS:
     // with a whole line; what was there before stays byte for byte; the system's reason is shown.
     void discoCheo_data()
     {
-        QTest::addColumn<int>("antes"); // bytes of earlier lines in the file's one block
-        QTest::newRow("the first line cut at the last free bytes") << 4090;
-        QTest::newRow("no byte left for the first line") << 4096;
-        QTest::newRow("lines, until one does not fit") << 4000;
+        QTest::addColumn<int>("libres"); // bytes left in the file's one block by its earlier lines
+        QTest::newRow("the first line cut at the last free bytes") << 6;
+        QTest::newRow("no byte left for the first line") << 0;
+        QTest::newRow("lines, until one does not fit") << 96;
     }
     void discoCheo()
     {
-        QFETCH(int, antes);
+        QFETCH(int, libres);
         DiscoPequeno disco;
         if (!disco.montado)
             QSKIP("a small file system cannot be mounted here (needs root)");
         const QString path = disco.dir + QStringLiteral("/datos.csv");
-        const QByteArray vello = lineasDe(antes);
+        const QByteArray vello = lineasDe(disco.bloque - libres);
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -296,7 +298,7 @@ private Q_SLOTS:
         QByteArray esperado = vello;
         for (int n = 1;; ++n) {
             const QByteArray l = (Tfrm_grafica::linea(n, 40, 60.5) + QStringLiteral("\r\n")).toUtf8();
-            if (esperado.size() + l.size() > 4096)
+            if (esperado.size() + l.size() > disco.bloque)
                 break;
             esperado += l;
         }

@@ -73,7 +73,9 @@ const PlantDefinition &Tfrm_depositoanaloxico::definicionDeposito()
 }
 
 Tfrm_depositoanaloxico::Tfrm_depositoanaloxico(QWidget *owner, ImaxeES &io)
-    : PlantWindow(owner, io, definicionDeposito(), estadoModulo()), ListaImaxesValvula(qbox::pictures::imaxesValvula())
+    : PlantWindow(owner, io, definicionDeposito(), estadoModulo()),
+      grafica_(qobject_cast<Tfrm_grafica *>(fiestraIrma("frm_grafica"))),
+      ListaImaxesValvula(qbox::pictures::imaxesValvula())
 {
     construeConfiguracion();
     Cmb_Seccion = combo("Cmb_Seccion", QT_TRANSLATE_NOOP("Tfrm_depositoanaloxico", "Sección depósito"),
@@ -136,9 +138,9 @@ Tfrm_depositoanaloxico::Tfrm_depositoanaloxico(QWidget *owner, ImaxeES &io)
 
 Tfrm_depositoanaloxico::~Tfrm_depositoanaloxico()
 {
-    // FormDestroy hides the graph; its recorder goes on.
+    // FormDestroy hides the graph and gives it back to the launcher; its recorder goes on.
     if (Tfrm_grafica *g = grafica())
-        g->close();
+        g->devolve();
 }
 
 QComboBox *Tfrm_depositoanaloxico::combo(const char *nome, const char *titulo, const QStringList &items, int y)
@@ -149,11 +151,6 @@ QComboBox *Tfrm_depositoanaloxico::combo(const char *nome, const char *titulo, c
     c->setGeometry(colunaBits(), y, 60, 22);
     c->addItems(items);
     return c;
-}
-
-Tfrm_grafica *Tfrm_depositoanaloxico::grafica() const
-{
-    return qobject_cast<Tfrm_grafica *>(fiestraIrma("frm_grafica"));
 }
 
 void Tfrm_depositoanaloxico::FormShow()
@@ -169,9 +166,9 @@ void Tfrm_depositoanaloxico::FormShow()
 
 void Tfrm_depositoanaloxico::MnuGraficaClick()
 {
-    if (Tfrm_grafica *g = grafica()) {
-        g->show();
-    }
+    // Beside this window, which the launcher runs modally.
+    if (Tfrm_grafica *g = grafica())
+        g->mostraXunto(this);
 }
 
 void Tfrm_depositoanaloxico::TimerDatosTimer()

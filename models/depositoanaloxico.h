@@ -5,6 +5,8 @@
 // level and the valve opening go to the graph window.
 #include "plantwindow.h"
 
+#include <QPointer>
+
 class QComboBox;
 class QLineEdit;
 class TcySimpleGauge;
@@ -37,7 +39,7 @@ public:
     QAction *MnuGrafica = nullptr;
 
     // The graph window the launcher created, or null.
-    Tfrm_grafica *grafica() const;
+    Tfrm_grafica *grafica() const { return grafica_; }
 
 public Q_SLOTS:
     void FormShow() override;
@@ -45,6 +47,8 @@ public Q_SLOTS:
     void MnuGraficaClick();
 
 private:
+    // Found once: while this window shows it, the graph is no longer among the launcher's windows.
+    QPointer<Tfrm_grafica> grafica_;
     qbox::ImageList ListaImaxesValvula;
     QComboBox *combo(const char *nome, const char *titulo, const QStringList &items, int y);
 };

@@ -11,25 +11,31 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPen>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QValueAxis>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 const char *const ctx = "Tfrm_grafica";
 QString tx(const char *s) { return QCoreApplication::translate(ctx, s); }
 } // namespace
 
-Tfrm_grafica::Tfrm_grafica(QWidget *owner, ImaxeES &io) : QDialog(owner)
+Tfrm_grafica::Tfrm_grafica(QWidget *owner, ImaxeES &io) : QDialog(owner), dono_(owner)
 {
     Q_UNUSED(io); // the graph reads no PLC data
     setObjectName(QStringLiteral("frm_grafica"));
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    // A title bar of its own, so that it can be moved off what it covers.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     resize(600, 500);
     setMinimumSize(600, 500);
 
@@ -121,7 +127,55 @@ void Tfrm_grafica::changeEvent(QEvent *e)
 void Tfrm_grafica::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    // A restore from the task bar is no new showing: the curves and the numbering go on.
+    if (e->spontaneous())
+        return;
+    centraNaPantalla();
     FormShow();
+}
+
+namespace {
+// The window manager's frame around a window (none before it was first framed).
+QMargins marcoDe(const QWidget *w)
+{
+    const QRect dentro = w->geometry(), fora = w->frameGeometry();
+    return {dentro.left() - fora.left(), dentro.top() - fora.top(), fora.right() - dentro.right(),
+            fora.bottom() - dentro.bottom()};
+}
+} // namespace
+
+void Tfrm_grafica::centraNaPantalla()
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    // Before its first showing it has no frame yet: it will get one like the window it is
+    // shown beside.
+    QMargins marco = marcoDe(this);
+    if (marco.isNull() && parentWidget())
+        marco = marcoDe(parentWidget()->window());
+    const QRect pantalla = s->availableGeometry();
+    const QSize fora = size().grownBy(marco);
+    const QPoint canto(pantalla.x() + (pantalla.width() - fora.width()) / 2 + marco.left(),
+                       pantalla.y() + (pantalla.height() - fora.height()) / 2 + marco.top());
+    setGeometry(QRect(canto, size())); // the client area: the frame goes round it
+}
+
+void Tfrm_grafica::mostraXunto(QWidget *fiestra)
+{
+    // A window running modally blocks every window but its own: the graph becomes one of them.
+    if (fiestra && parentWidget() != fiestra)
+        setParent(fiestra, windowFlags());
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tfrm_grafica::devolve()
+{
+    hide();
+    if (parentWidget() != dono_)
+        setParent(dono_, windowFlags());
 }
 
 void Tfrm_grafica::FormShow()
@@ -206,27 +260,35 @@ void Tfrm_grafica::TemporizadorTimer()
         return;
     }
     // Appended to, never truncated; once this recording has the file, it must still be there.
+    // Unbuffered: every write reaches the system at once, and so does its refusal.
     QFile f(ArquivoDatos);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return falla(ArquivoDatos, f.errorString());
     comezado_ = true;
     const qint64 antes = f.size();
     const QByteArray texto = (linea(ContadorMostras, DatoNivel, DatoValvula) + QStringLiteral("\r\n")).toUtf8();
-    // One write of the whole line; a line the disk took only in part is cut off again.
-    if (f.write(texto) != texto.size() || !f.flush()) {
-        const QString razon = f.errorString();
-        if (!f.isSequential())
-            f.resize(antes);
-        return falla(ArquivoDatos, razon);
-    }
-    f.close();
-    if (f.error() != QFileDevice::NoError) {
-        const QString razon = f.errorString();
+    if (QString razon; !escribeEnteiro(f, texto, razon)) {
+        // The line the disk took only in part is cut back: the file ends with a whole line.
         if (!f.isSequential())
             f.resize(antes);
         return falla(ArquivoDatos, razon);
     }
     ++ContadorMostras;
+}
+
+bool Tfrm_grafica::escribeEnteiro(QFile &f, const QByteArray &texto, QString &razon)
+{
+    // A write the disk takes only in part reports no error of its own; the next one, with
+    // nothing left to take, fails with the system's reason (a full disk says so).
+    for (qint64 feito = 0; feito < texto.size();) {
+        const qint64 n = f.write(texto.constData() + feito, texto.size() - feito);
+        if (n <= 0) {
+            razon = f.error() != QFileDevice::NoError ? f.errorString() : qt_error_string(errno);
+            return false;
+        }
+        feito += n;
+    }
+    return true;
 }
 
 void Tfrm_grafica::falla(const QString &nome, const QString &razon)

@@ -3,10 +3,12 @@
 // recorder that writes them to a text file once a second. Created once by the launcher and
 // kept hidden; only the analog tank shows it, feeds it and hides it.
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QCheckBox;
 class QChart;
+class QFile;
 class QLineEdit;
 class QLineSeries;
 class QPushButton;
@@ -43,6 +45,12 @@ public:
     // Brings the x axis to the points after they changed (where the extent is not fixed).
     void axustaEixoX();
 
+    // Shows the window beside `fiestra`, which may be running modally: while shown from there
+    // the graph belongs to that window, so that window's modality leaves the graph usable.
+    void mostraXunto(QWidget *fiestra);
+    // Hides the window and hands it back to the window that created it (the recorder goes on).
+    void devolve();
+
     // One recorded line without its line end: number, TAB, level, TAB, valve.
     static QString linea(int numero, double nivel, double valvula);
 
@@ -60,9 +68,13 @@ protected:
 private:
     void retranslateUi();
     void coloca();
+    void centraNaPantalla();
+    // Writes all of `texto`, or gives the system's reason why not.
+    static bool escribeEnteiro(QFile &f, const QByteArray &texto, QString &razon);
     // Stops the recorder after a failed access to the file and tells the user.
     void falla(const QString &nome, const QString &razon);
 
+    QPointer<QWidget> dono_; // the window that created it and keeps it while no one shows it
     QWidget *vista_ = nullptr;
     QString ArquivoDatos;    // the file assigned when the recorder was switched on
     bool comezado_ = false;  // this recording has created or written its file

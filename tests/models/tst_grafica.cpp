@@ -1,14 +1,26 @@
 // The graph window's recorder: create, then write; appending; stop and go on; numbering;
-// files that cannot be created or written.
+// files that cannot be created or written, a disk that fills. The window beside the analog
+// tank that the launcher runs modally, driven by clicks through the window system.
+
 #include "modelstest.h"
 
+#include "models/depositoanaloxico.h"
 #include "models/grafica.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cerrno>
+#include <unistd.h>
 
 using namespace modelstest;
 
@@ -30,6 +42,97 @@ struct Gravadora {
         g.Chk_Rec->setChecked(true);
     }
     void segundos(int n) { clock.advance(1000 * n); }
+};
+
+// A file system of four memory pages of the test's own, mounted in its temporary folder
+// (root only). A file takes whole pages of it.
+struct DiscoPequeno {
+    const int bloque = int(sysconf(_SC_PAGESIZE));
+    QString dir = qboxtest::tempDir() + QStringLiteral("/disco");
+    bool montado = false;
+    DiscoPequeno()
+    {
+        QDir().mkpath(dir);
+        QProcess p;
+        p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=%1").arg(4 * bloque), QStringLiteral("tmpfs"), dir});
+        montado = p.waitForFinished() && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    ~DiscoPequeno()
+    {
+        if (montado)
+            QProcess::execute(QStringLiteral("umount"), {dir});
+    }
+    // Takes every byte still free.
+    bool enche() const
+    {
+        QFile f(dir + QStringLiteral("/recheo"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray recheo(bloque, 'x');
+        while (f.write(recheo) > 0) {
+        }
+        return true;
+    }
+};
+
+// Whole lines of `n` bytes in all, as earlier recordings leave them.
+QByteArray lineasDe(int n)
+{
+    QByteArray b;
+    while (n - b.size() >= 20)
+        b += "12\t34.5\t56.25\r\n";
+    return b + QByteArray(n - b.size() - 2, '7') + "\r\n";
+}
+
+// What the launcher holds: the graph window it created, and the analog tank opened from it,
+// run modally as the launcher runs it; linked to a PLC with the exchange on the test clock.
+struct XuntoAoTanque {
+    Contorno contorno;
+    TestClock clock;
+    Conexion c;
+    QWidget lanzador;
+    Tfrm_grafica *g = nullptr;
+    std::unique_ptr<Tfrm_depositoanaloxico> w;
+    XuntoAoTanque()
+    {
+        lanzador.setObjectName(QStringLiteral("frm_prinicipal"));
+        lanzador.resize(215, 543);
+        lanzador.show();
+        g = new Tfrm_grafica(&lanzador, c.io);
+        w = std::make_unique<Tfrm_depositoanaloxico>(&lanzador, c.io);
+        w->setObjectName(QStringLiteral("frm_depositoanaloxico"));
+    }
+    // A click where the user would click, handed by the window system to the widget's window:
+    // the way a modal window blocks the others (a click sent to the widget itself is not).
+    static void preme(QWidget *widget, QPoint onde = {})
+    {
+        QWidget *fiestra = widget->window();
+        QVERIFY(fiestra->windowHandle());
+        const QPoint p = widget->mapTo(fiestra, onde.isNull() ? widget->rect().center() : onde);
+        QTest::mouseClick(fiestra->windowHandle(), Qt::LeftButton, {}, p);
+    }
+    void premeMenu(QAction *a)
+    {
+        auto *barra = w->findChild<QMenuBar *>();
+        QVERIFY(barra);
+        preme(barra, barra->actionGeometry(a).center());
+    }
+    // Answers the file chooser that "..." opens with `nome`, once it shows.
+    static void respondeDialogo(const QString &nome, int intentos = 50)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [nome, intentos] {
+                if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                    d->selectFile(nome);
+                    static_cast<QDialog *>(d)->accept(); // as its "Save" button does
+                } else if (intentos > 0) {
+                    respondeDialogo(nome, intentos - 1);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 };
 } // namespace
 
@@ -163,6 +266,75 @@ private Q_SLOTS:
             QCOMPARE(contido(ondeQueda), QByteArray("1\t40\t60\r\n2\t40\t60\r\n"));
     }
 
+    // The disk fills while recording: the line that did not fit is cut back, so the file ends
+    // with a whole line; what was there before stays byte for byte; the system's reason is shown.
+    void discoCheo_data()
+    {
+        QTest::addColumn<int>("libres"); // bytes left in the file's one block by its earlier lines
+        QTest::newRow("the first line cut at the last free bytes") << 6;
+        QTest::newRow("no byte left for the first line") << 0;
+        QTest::newRow("lines, until one does not fit") << 96;
+    }
+    void discoCheo()
+    {
+        QFETCH(int, libres);
+        DiscoPequeno disco;
+        if (!disco.montado)
+            QSKIP("a small file system cannot be mounted here (needs root)");
+        const QString path = disco.dir + QStringLiteral("/datos.csv");
+        const QByteArray vello = lineasDe(disco.bloque - libres);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(vello), qint64(vello.size()));
+        }
+        QVERIFY(disco.enche());
+        Gravadora r;
+        r.g.DatoNivel = 40;
+        r.g.DatoValvula = 60.5;
+        r.grava(path);
+        r.segundos(30);
+        // The file keeps what fits in its block: the earlier lines, then whole new lines.
+        QByteArray esperado = vello;
+        for (int n = 1;; ++n) {
+            const QByteArray l = (Tfrm_grafica::linea(n, 40, 60.5) + QStringLiteral("\r\n")).toUtf8();
+            if (esperado.size() + l.size() > disco.bloque)
+                break;
+            esperado += l;
+        }
+        QCOMPARE(contido(path), esperado);
+        QCOMPARE(caixas(), QStringList{QStringLiteral("Erro no acceso ao arquivo de datos. Detalles: ") + path +
+                                       QStringLiteral("/") + qt_error_string(ENOSPC)});
+        QVERIFY(!r.g.Chk_Rec->isChecked());
+        QVERIFY(!r.g.Temporizador->isActive());
+    }
+
+    // Beside the tank the launcher runs modally, the graph takes the user's clicks, can be
+    // moved, stands in the middle of the screen, and keeps its curves and numbering across a
+    // minimise and restore; shown again after being hidden it starts over.
+    void xuntoAoTanqueModal()
+    {
+        XuntoAoTanque t;
+        bool feito = false;
+        QMetaObject::invokeMethod(
+            t.w.get(),
+            [&] {
+                pasosXuntoAoTanque(t);
+                feito = true;
+                t.w->close();
+            },
+            Qt::QueuedConnection);
+        t.w->exec();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(feito);
+        // The tank gone, the graph is hidden and back with the launcher; the recorder goes on.
+        t.w.reset();
+        QVERIFY(!t.g->isVisible());
+        QCOMPARE(t.g->parentWidget(), &t.lanzador);
+        QVERIFY(t.g->Temporizador->isActive());
+    }
+
     // Showing the window clears the curves.
     void mostraLimpa()
     {
@@ -176,6 +348,66 @@ private Q_SLOTS:
         QCOMPARE(r.g.ContadorMostras, 1);
         QVERIFY(r.g.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(r.g.windowTitle(), QStringLiteral("Gráfica"));
+    }
+
+private:
+    void pasosXuntoAoTanque(XuntoAoTanque &t)
+    {
+        Tfrm_grafica *g = t.g;
+        QCOMPARE(QApplication::activeModalWidget(), t.w.get());
+        t.premeMenu(t.w->MnuGrafica);
+        QVERIFY(g->isVisible());
+        const QRect pantalla = g->screen()->availableGeometry();
+        QCOMPARE(g->frameGeometry().center(), pantalla.center());
+        QVERIFY(g->windowFlags() & Qt::WindowTitleHint);
+
+        // "Registrar" with no file: its message, and the box stays clear.
+        t.preme(g->Chk_Rec);
+        QCOMPARE(caixas(), QStringList{QStringLiteral("Seleccione un ficheiro onde gardar os datos")});
+        QVERIFY(!g->Chk_Rec->isChecked());
+        // "..." chooses the file; "Registrar" then records.
+        const QString path = qboxtest::tempDir() + QStringLiteral("/xunto.csv");
+        t.respondeDialogo(path);
+        t.preme(g->Btn_Archivo);
+        QCOMPARE(g->Ed_NomeArchivo->text(), path);
+        t.preme(g->Chk_Rec);
+        QVERIFY(g->Chk_Rec->isChecked());
+        QVERIFY(g->Temporizador->isActive());
+
+        // Connected, the tank feeds the curves; two seconds give lines 1 and 2.
+        t.w->Cmb_S(2)->setCurrentIndex(1);
+        t.w->SpinIW->setValue(64);
+        t.w->MnuConectarClick();
+        QVERIFY(t.w->conectado());
+        t.clock.advance(3000);
+        const int puntos = g->Serie1->count();
+        QVERIFY(puntos > 0);
+        QCOMPARE(g->ContadorMostras, 3);
+
+        // Minimised and restored: the window system shows it again, as nothing new.
+        g->setWindowState(Qt::WindowMinimized);
+        g->setWindowState(Qt::WindowNoState);
+        QVERIFY(g->isVisible());
+        QCOMPARE(g->Serie1->count(), puntos);
+        QCOMPARE(g->ContadorMostras, 3);
+        t.clock.advance(1000);
+        QVERIFY(g->Serie1->count() > puntos);
+        QCOMPARE(contido(path).count('\n'), 3);
+        QVERIFY(contido(path).startsWith("1\t"));
+        QVERIFY(contido(path).split('\n').at(2).startsWith("3\t"));
+
+        // Hidden, then shown again from the tank: the curves and the numbering start over,
+        // centred again.
+        g->close();
+        QVERIFY(!g->isVisible());
+        t.premeMenu(t.w->MnuGrafica);
+        QVERIFY(g->isVisible());
+        QCOMPARE(g->frameGeometry().center(), pantalla.center());
+        QCOMPARE(g->Serie1->count(), 0);
+        QCOMPARE(g->ContadorMostras, 1);
+        t.clock.advance(1000);
+        QVERIFY(contido(path).split('\n').at(3).startsWith("1\t"));
+        QCOMPARE(caixas().size(), 1);
     }
 };
 

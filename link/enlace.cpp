@@ -477,4 +477,10 @@ void EnlacePLC::tickVisualPLC()
     for (int k = 0; io_.UsaAnaloxicas && k < 3; ++k) // as in the S7 tick
         vpu_.VpuEscribeWord(n("IW", int64_t(io_.DirEntradasAna) + k),
                             uint16_t(io_.EntradasAnaloxicas[1 + 2 * k] * 256 + io_.EntradasAnaloxicas[2 + 2 * k]));
+    // The emulator removed or shrank its memory: a lost link, told once until it is back.
+    if (vpu_.tomaPerda())
+        falloDuradeiro(avisadoSilencio_, QCoreApplication::translate("EnlacePLC", "El PLC en %1 no responde: se ha perdido la comunicación.")
+                                             .arg(QStringLiteral("VisualPLC")));
+    else if (vpu_.mapeada())
+        avisadoSilencio_ = false;
 }

@@ -108,6 +108,11 @@ public:
     const QList<VpuNome> &VpuNomes() const { return nomes_; }
     const QList<TVarDemande> &VpuCache() const { return cache_; }
     bool mapeada() const { return base_ != nullptr; }
+    // True once for each time the emulator's memory was found removed, or shrunk so that
+    // it no longer holds every variable; then false until it is lost again. Meanwhile the
+    // accessors read 0 and take no write, and each looks for the memory again: once a
+    // memory of that name holds the whole variable table, the link goes on with it.
+    bool tomaPerda();
     std::size_t tamanoMemoria() const { return tamano_; }
     Carga ultimaCarga() const { return ultimaCarga_; }
 
@@ -123,6 +128,9 @@ private:
     // The reload flag set: load again. Returns whether memory is there to be read.
     bool preparaAcceso();
     bool dentro(uint32_t endereco, std::size_t ancho) const;
+    // The memory of that name mapped afresh, when it holds the whole table; otherwise
+    // nothing is mapped.
+    bool recupera();
 
     Opcions op_;
     Plataforma::MemoriaNomeada memoria_;
@@ -135,4 +143,6 @@ private:
     QList<TVarDemande> cache_;
     Carga ultimaCarga_ = Carga::Ningunha;
     Aviso aviso_;
+    bool perdida_ = false;   // the named memory was lost and not found again yet
+    bool perdaNova_ = false; // a loss that tomaPerda() has not given yet
 };

@@ -467,6 +467,7 @@ void EnlacePLC::tickVisualPLC()
     const auto n = [](const char *prefix, int64_t number) { return QLatin1String(prefix) + QString::number(number); };
     const int64_t ds = io_.DirSaidas;
     const int64_t de = io_.DirEntradas;
+    const VarVpuD::Lote lote(vpu_); // the memory looked at once for the tick's accesses
     io_.SaidasDixitais[1] = vpu_.VpuLeeByte(n("Q", ds));
     io_.SaidasDixitais[2] = vpu_.VpuLeeByte(n("Q", ds + 1));
     vpu_.VpuEscribeByte(n("I", de), io_.EntradasDixitais[1]);

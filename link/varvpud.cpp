@@ -332,21 +332,26 @@ bool VarVpuD::recupera()
 
 bool VarVpuD::tomaPerda() { return std::exchange(perdaNova_, false); }
 
-bool VarVpuD::preparaAcceso()
+bool VarVpuD::compruebaMemoria()
 {
-    if (perdida_ && !recupera())
-        return false;
-    if (!base_)
-        return false;
+    if (perdida_)
+        return recupera();
     // The emulator may remove or shrink its memory at any time: touching a byte past the
-    // end of a shrunk memory would end the program, so every access looks first. A memory
-    // of that name that still holds every variable is taken at its new length; otherwise
-    // the memory is lost until one does.
+    // end of a shrunk memory would end the program. A memory of that name that still holds
+    // every variable is taken at its new length; otherwise the memory is lost until one does.
     if (memoria_.base() && !memoria_.intacta() && !recupera()) {
         perdida_ = true;
         perdaNova_ = true;
         return false;
     }
+    return base_ != nullptr;
+}
+
+bool VarVpuD::preparaAcceso()
+{
+    // Inside a batch the memory was looked at when it opened.
+    if ((lote_ == 0 || perdida_) ? !compruebaMemoria() : !base_)
+        return false;
     if (static_cast<volatile uint8_t *>(base_)[0] != 0)
         VpuCargaVarGlob();
     return true;

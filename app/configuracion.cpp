@@ -83,6 +83,7 @@ Tfrm_configuracion::Tfrm_configuracion(QWidget *owner, ImaxeES &io, ConectorPLC 
     Lbl_Conexion->setObjectName(QStringLiteral("Lbl_Conexion"));
     Lbl_Conexion->setGeometry(19, 188, 288, 21);
     Lbl_Conexion->setAlignment(Qt::AlignCenter);
+    Lbl_Conexion->setWordWrap(true);
     Lbl_Conexion->hide();
 
     Btn_Aceptar = new QPushButton(this);
@@ -217,7 +218,28 @@ void Tfrm_configuracion::FormShow()
     RG_FabricanteChange();
 }
 
-void Tfrm_configuracion::limpacadros() { Lbl_Conexion->clear(); }
+void Tfrm_configuracion::limpacadros() { Lbl_Conexion->setText(colocaEstado(QString())); }
+
+QString Tfrm_configuracion::colocaEstado(const QString &text)
+{
+    // One line in its place; a text too wide for it takes two lines, over the whole gap
+    // between the rows above and the buttons, so that it never is cut; one that would need
+    // more ends in an ellipsis at the end of the second line.
+    const QRect unha(19, 188, 288, 21), duas(19, 176, 288, 38);
+    const QFontMetrics fm(Lbl_Conexion->font());
+    const auto alto = [&fm, w = duas.width()](const QString &t) {
+        return fm.boundingRect(QRect(0, 0, w, 1000), Qt::AlignCenter | Qt::TextWordWrap, t).height();
+    };
+    if (fm.horizontalAdvance(text) <= unha.width()) {
+        Lbl_Conexion->setGeometry(unha);
+        return text;
+    }
+    Lbl_Conexion->setGeometry(duas);
+    QString t = text;
+    while (alto(t) > duas.height() && t.size() > 1)
+        t = text.left(t.size() - 2).trimmed() + QChar(0x2026);
+    return t;
+}
 
 void Tfrm_configuracion::RG_FabricanteChange()
 {
@@ -301,7 +323,7 @@ bool Tfrm_configuracion::eventFilter(QObject *o, QEvent *e)
 
 void Tfrm_configuracion::ponEstado(const QString &text)
 {
-    Lbl_Conexion->setText(text);
+    Lbl_Conexion->setText(colocaEstado(text));
     Lbl_Conexion->show();
     Lbl_Conexion->repaint(); // drawn now, before the next step of the attempt comes back
 }
@@ -330,6 +352,7 @@ void Tfrm_configuracion::Btn_AceptarClick()
         return; // one attempt at a time: the one under way goes on
     const int family = RG_Fabricante->currentIndex();
     if (family == drvVisualPLC) {
+        comezaIntento(family);
         ponEstado(QStringLiteral("Conectando con VisualPLC..."));
         Conectado(link_.visualPLCInstalado());
         return;
@@ -349,7 +372,8 @@ void Tfrm_configuracion::Btn_AceptarClick()
         Mensaxes::mostra(this, tr("El número de puerto debe estar entre 0 y 65535"));
         return;
     }
-    const QString host = enderezo();
+    comezaIntento(family);
+    const QString host = intento_.enderezo;
     ponEstado(tr("Conectando con ") + host + QStringLiteral(" ..."));
     ponCursorEspera();
 
@@ -409,6 +433,13 @@ void Tfrm_configuracion::Btn_AceptarClick()
     }
 }
 
+void Tfrm_configuracion::comezaIntento(int familia)
+{
+    // A new attempt takes the place of an Omron probe still waiting for its timer.
+    Timer1->stop();
+    intento_ = {familia, enderezo(), Ed_Porto->text(), Ed_ID->text()};
+}
+
 bool Tfrm_configuracion::CompruebaOmron(const QString &host, int port) { return link_.enviaSondaOmron(host, port); }
 
 void Tfrm_configuracion::Timer1Timer()
@@ -458,11 +489,11 @@ void Tfrm_configuracion::Conectado(bool ok)
 bool Tfrm_configuracion::EscribeIni()
 {
     FicheiroIni ini;
-    ini.WriteString(QStringLiteral("Comunicacion"), QStringLiteral("IP"), enderezo());
-    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("Porto"), FicheiroIni::aEnteiro(Ed_Porto->text(), 0));
-    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), RG_Fabricante->currentIndex());
+    ini.WriteString(QStringLiteral("Comunicacion"), QStringLiteral("IP"), intento_.enderezo);
+    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("Porto"), FicheiroIni::aEnteiro(intento_.porto, 0));
+    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), intento_.familia);
     // An empty or non-numeric ID is stored as 0.
-    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("ID"), FicheiroIni::aEnteiro(Ed_ID->text(), 0));
+    ini.WriteInteger(QStringLiteral("Comunicacion"), QStringLiteral("ID"), FicheiroIni::aEnteiro(intento_.id, 0));
     return ini.garda(this);
 }
 

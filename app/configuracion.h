@@ -37,7 +37,9 @@ public Q_SLOTS:
     void Btn_CancelarClick();
     void Timer1Timer();
     void Conectado(bool ok);
-    bool EscribeIni(); // false when the file could not be written (already reported)
+    // Writes what the attempt that connected was made with, whatever the fields hold now;
+    // false when the file could not be written (already reported).
+    bool EscribeIni();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -53,13 +55,24 @@ private:
     void salta(QWidget *from, bool forward);
     void limpacadros();
     void ponEstado(const QString &text);
+    // Places the status line for `text` and gives the text it shows.
+    QString colocaEstado(const QString &text);
     void ponCursorEspera();
     void restauraCursor();
     void retranslateUi();
     bool CompruebaOmron(const QString &host, int port);
 
+    // What an attempt connects with, taken from the fields at the click: the fields stay
+    // free while it is pending, and what is stored is what was connected.
+    struct Intento {
+        int familia = -1;
+        QString enderezo, porto, id;
+    };
+    void comezaIntento(int familia);
+
     ImaxeES &io_;
     ConectorPLC &link_;
+    Intento intento_;
     std::function<void()> leeIni_;
     bool cursorEspera_ = false;
     QLineEdit *saltoA_ = nullptr; // the field the focus just moved on to after three typed digits

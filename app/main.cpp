@@ -7,18 +7,17 @@
 #include "caixamensaxe.h"
 #include "aparencia.h"
 #include "instanciaunica.h"
-#include "mensaxes.h"
 #include "prinicipal.h"
 #include "varvpud.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // Refusals, failures and the link's reports are shown in the program's message box.
-    Mensaxes::ponPresentador(&caixaMensaxe);
     // Module initialisation first: the VisualPLC link looks for the emulator and, when it is
-    // installed, maps its memory and loads its variables.
+    // installed, maps its memory and loads its variables. Refusals, failures, the link's
+    // reports and the VisualPLC link's warnings are shown in the program's message boxes.
     VarVpuD vpu;
+    instalaCaixas(vpu);
     vpu.inicia();
 
     QApplication::setApplicationName(QStringLiteral("QuarnelboxTCP"));

@@ -41,6 +41,7 @@ QByteArray ficheiroDeProxecto(bool conPalabrasDeEntrada)
 // One tick's accesses, the names built as the exchange builds them.
 void tick(VarVpuD &vpu, ImaxeES &io)
 {
+    const VarVpuD::Lote lote(vpu); // as the exchange opens it
     io.SaidasDixitais[1] = vpu.VpuLeeByte(QStringLiteral("Q") + QString::number(io.DirSaidas));
     io.SaidasDixitais[2] = vpu.VpuLeeByte(QStringLiteral("Q") + QString::number(io.DirSaidas + 1));
     for (int k = 0; k < 3; ++k)

@@ -560,6 +560,7 @@ void EnlacePLC::tickVisualPLC()
     const auto n = [](const char *prefix, int64_t number) { return QLatin1String(prefix) + QString::number(number); };
     const int64_t ds = io_.DirSaidas;
     const int64_t de = io_.DirEntradas;
+    const VarVpuD::Lote lote(vpu_); // the memory looked at once for the tick's accesses
     io_.SaidasDixitais[1] = vpu_.VpuLeeByte(n("Q", ds));
     io_.SaidasDixitais[2] = vpu_.VpuLeeByte(n("Q", ds + 1));
     vpu_.VpuEscribeByte(n("I", de), io_.EntradasDixitais[1]);
@@ -570,4 +571,10 @@ void EnlacePLC::tickVisualPLC()
     for (int k = 0; io_.UsaAnaloxicas && k < 3; ++k) // as in the S7 tick
         vpu_.VpuEscribeWord(n("IW", int64_t(io_.DirEntradasAna) + k),
                             uint16_t(io_.EntradasAnaloxicas[1 + 2 * k] * 256 + io_.EntradasAnaloxicas[2 + 2 * k]));
+    // The emulator removed or shrank its memory: a lost link, told once until it is back.
+    if (vpu_.tomaPerda())
+        falloDuradeiro(avisadoSilencio_, QCoreApplication::translate("EnlacePLC", "El PLC en %1 no responde: se ha perdido la comunicación.")
+                                             .arg(QStringLiteral("VisualPLC")));
+    else if (vpu_.mapeada())
+        avisadoSilencio_ = false;
 }

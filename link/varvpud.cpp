@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -163,6 +164,7 @@ bool VarVpuD::VpuMapeaMemoria()
 {
     base_ = nullptr;
     tamano_ = 0;
+    perdida_ = false;
     cache_.clear();
     if (!memoria_.abre(op_.memoria, op_.tamanoMemoria))
         return false;
@@ -174,6 +176,7 @@ bool VarVpuD::VpuMapeaMemoria()
 void VarVpuD::usaMemoria(uint8_t *base, std::size_t tamano)
 {
     memoria_.pecha();
+    perdida_ = false;
     cache_.clear();
     nomes_.clear();
     base_ = tamano > 0 ? base : nullptr;
@@ -310,9 +313,44 @@ bool VarVpuD::dentro(uint32_t endereco, std::size_t ancho) const
     return endereco >= 1 && std::size_t(endereco) + ancho <= tamano_;
 }
 
+bool VarVpuD::recupera()
+{
+    // The table and its cache stay: their offsets are checked against the new length.
+    const std::size_t fin = nomes_.isEmpty() ? 1 : std::size_t(nomes_.last().endereco);
+    memoria_.solta(); // the name stays with the emulator, whoever created it
+    if (memoria_.abreExistente(op_.memoria) && memoria_.tamano() >= qMax<std::size_t>(fin, 1)) {
+        base_ = memoria_.base();
+        tamano_ = memoria_.tamano();
+        perdida_ = false;
+        return true;
+    }
+    memoria_.solta();
+    base_ = nullptr;
+    tamano_ = 0;
+    return false;
+}
+
+bool VarVpuD::tomaPerda() { return std::exchange(perdaNova_, false); }
+
+bool VarVpuD::compruebaMemoria()
+{
+    if (perdida_)
+        return recupera();
+    // The emulator may remove or shrink its memory at any time: touching a byte past the
+    // end of a shrunk memory would end the program. A memory of that name that still holds
+    // every variable is taken at its new length; otherwise the memory is lost until one does.
+    if (memoria_.base() && !memoria_.intacta() && !recupera()) {
+        perdida_ = true;
+        perdaNova_ = true;
+        return false;
+    }
+    return base_ != nullptr;
+}
+
 bool VarVpuD::preparaAcceso()
 {
-    if (!base_)
+    // Inside a batch the memory was looked at when it opened.
+    if ((lote_ == 0 || perdida_) ? !compruebaMemoria() : !base_)
         return false;
     if (static_cast<volatile uint8_t *>(base_)[0] != 0)
         VpuCargaVarGlob();

@@ -108,6 +108,28 @@ public:
     const QList<VpuNome> &VpuNomes() const { return nomes_; }
     const QList<TVarDemande> &VpuCache() const { return cache_; }
     bool mapeada() const { return base_ != nullptr; }
+    // The accesses of one exchange tick: the memory is looked at once, when the batch
+    // opens, instead of at every access (each access outside a batch looks for itself).
+    class Lote {
+    public:
+        explicit Lote(VarVpuD &v) : v_(v)
+        {
+            v_.compruebaMemoria();
+            ++v_.lote_;
+        }
+        ~Lote() { --v_.lote_; }
+        Lote(const Lote &) = delete;
+        Lote &operator=(const Lote &) = delete;
+
+    private:
+        VarVpuD &v_;
+    };
+
+    // True once for each time the emulator's memory was found removed, or shrunk so that
+    // it no longer holds every variable; then false until it is lost again. Meanwhile the
+    // accessors read 0 and take no write, and each looks for the memory again: once a
+    // memory of that name holds the whole variable table, the link goes on with it.
+    bool tomaPerda();
     std::size_t tamanoMemoria() const { return tamano_; }
     Carga ultimaCarga() const { return ultimaCarga_; }
 
@@ -123,6 +145,12 @@ private:
     // The reload flag set: load again. Returns whether memory is there to be read.
     bool preparaAcceso();
     bool dentro(uint32_t endereco, std::size_t ancho) const;
+    // The memory of that name mapped afresh, when it holds the whole table; otherwise
+    // nothing is mapped.
+    bool recupera();
+    // Whether memory is there to be touched: one that was removed or shrunk below the
+    // table is given up (a loss), and after a loss it is looked for again.
+    bool compruebaMemoria();
 
     Opcions op_;
     Plataforma::MemoriaNomeada memoria_;
@@ -135,4 +163,7 @@ private:
     QList<TVarDemande> cache_;
     Carga ultimaCarga_ = Carga::Ningunha;
     Aviso aviso_;
+    bool perdida_ = false;   // the named memory was lost and not found again yet
+    bool perdaNova_ = false; // a loss that tomaPerda() has not given yet
+    int lote_ = 0;           // batches open (Lote)
 };

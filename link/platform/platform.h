@@ -59,9 +59,19 @@ public:
     bool abre(const QString &nome, std::size_t tamano);
     // Creates it only: fails when one of that name exists already.
     bool crea(const QString &nome, std::size_t tamano);
+    // Opens one that exists only: never creates it.
+    bool abreExistente(const QString &nome);
     // Unmaps and closes. Memory this object created is also removed from the names of the
     // system, as Windows does when its last handle closes.
     void pecha();
+
+    // Whether what is mapped is still there whole: the name not removed, the memory not
+    // shrunk below the mapped length (on POSIX, touching a page past the end of a shrunk
+    // object kills the process). One system call; always true on Windows, where a mapped
+    // view keeps its memory whatever its creator does.
+    bool intacta() const;
+    // Unmaps and closes, leaving the name to whoever holds it (a memory given up).
+    void solta();
 
     uint8_t *base() const { return base_; }
     std::size_t tamano() const { return tamano_; } // bytes that may be read and written
@@ -75,11 +85,16 @@ private:
     bool creada_ = false;
     QString nome_;
     void *manexo_ = nullptr; // the mapping handle on Windows; unused elsewhere
+    int fd_ = -1;            // the shared-memory object on POSIX, kept for intacta()
 };
 
 // Removes the name `nome` of a shared memory left behind (POSIX); nothing on Windows, where
 // the system removes it with its last handle.
 void EliminaMemoriaNomeada(const QString &nome);
+
+// The user this process runs as (the owner its files get); what QFileInfo::ownerId()
+// compares with.
+uint IdUsuario();
 
 
 } // namespace Plataforma

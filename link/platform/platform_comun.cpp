@@ -37,4 +37,6 @@ bool MemoriaNomeada::abre(const QString &nome, std::size_t tamano) { return mape
 
 bool MemoriaNomeada::crea(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, false, true); }
 
+bool MemoriaNomeada::abreExistente(const QString &nome) { return mapea(nome, 0, true, false); }
+
 } // namespace Plataforma

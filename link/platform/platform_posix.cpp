@@ -130,12 +130,13 @@ bool MemoriaNomeada::mapea(const QString &nome, std::size_t tamano, bool podeAbr
         lonxitude = std::size_t(st.st_size);
     }
     void *p = ::mmap(nullptr, lonxitude, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd); // the mapping keeps the object alive
     if (p == MAP_FAILED) {
+        ::close(fd);
         if (creada)
             ::shm_unlink(n.constData());
         return false;
     }
+    fd_ = fd; // kept open: intacta() asks it for the object's size
     base_ = static_cast<uint8_t *>(p);
     tamano_ = lonxitude;
     creada_ = creada;
@@ -145,17 +146,34 @@ bool MemoriaNomeada::mapea(const QString &nome, std::size_t tamano, bool podeAbr
 
 void MemoriaNomeada::pecha()
 {
-    if (base_)
-        ::munmap(base_, tamano_);
     if (base_ && creada_)
         ::shm_unlink(nomeShm(nome_).constData());
+    solta();
+}
+
+void MemoriaNomeada::solta()
+{
+    if (base_)
+        ::munmap(base_, tamano_);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     base_ = nullptr;
     tamano_ = 0;
     creada_ = false;
     nome_.clear();
 }
 
+bool MemoriaNomeada::intacta() const
+{
+    struct stat st {};
+    // Removed (no name links to it any more) or shrunk below the mapped length.
+    return base_ && ::fstat(fd_, &st) == 0 && st.st_nlink > 0 && st.st_size >= off_t(tamano_);
+}
+
 void EliminaMemoriaNomeada(const QString &nome) { ::shm_unlink(nomeShm(nome).constData()); }
+
+uint IdUsuario() { return uint(::geteuid()); }
 
 
 } // namespace Plataforma

@@ -91,6 +91,10 @@ bool MemoriaNomeada::mapea(const QString &nome, std::size_t tamano, bool podeAbr
     return true;
 }
 
+bool MemoriaNomeada::intacta() const { return base_ != nullptr; }
+
+void MemoriaNomeada::solta() { pecha(); } // the system removes the name with its last handle
+
 void MemoriaNomeada::pecha()
 {
     if (base_)
@@ -105,6 +109,8 @@ void MemoriaNomeada::pecha()
 }
 
 void EliminaMemoriaNomeada(const QString &nome) { Q_UNUSED(nome); }
+
+uint IdUsuario() { return uint(-2); } // what QFileInfo::ownerId() gives on Windows
 
 
 } // namespace Plataforma

@@ -17,7 +17,9 @@
 #include "configuracion.h"
 #include "enlace.h"
 #include "ficheiroini.h"
+#include "idioma.h"
 #include "mensaxes.h"
+#include "prinicipal.h"
 
 namespace {
 QStringList shown;
@@ -57,6 +59,25 @@ struct FakeLink : ConectorPLC {
         return s7Connect;
     }
     bool visualPLCInstalado() override { return visual; }
+
+    // A slow link: each step waits here until the test lets it run (remataUn).
+    bool lento = false;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> pasos;
+    void enSegundoPlano(std::function<void()> paso, std::function<void()> despois) override
+    {
+        if (!lento)
+            return ConectorPLC::enSegundoPlano(std::move(paso), std::move(despois));
+        pasos.emplace_back(std::move(paso), std::move(despois));
+    }
+    bool intentoPendente() const override { return !pasos.empty(); }
+    void cancelaIntento() override { pasos.clear(); }
+    void remataUn()
+    {
+        auto [paso, despois] = std::move(pasos.front());
+        pasos.erase(pasos.begin());
+        paso();
+        despois();
+    }
 };
 
 // The texts the status line had each time it was drawn, each once in a row.
@@ -398,6 +419,149 @@ private Q_SLOTS:
         QCOMPARE(f.status(), QStringLiteral("Conexión correcta. Listo para operar..."));
         QCOMPARE(f.dlg.result(), int(QDialog::Accepted));
         QCOMPARE(f.file(), QByteArray("[Comunicacion]\r\nIP=192.168.001.20\r\nPorto=5020\r\nPLC=3\r\n") + stored + "\r\n");
+    }
+
+    // The fields stay free while an attempt is pending; what is stored, read back into
+    // the link state and used by the launcher is what the attempt connected with, taken
+    // at the click, whatever the user changes in the fields meanwhile.
+    void storesWhatWasConnected_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("changedTo");
+        QTest::newRow("S7-1200, changed to Codesys") << int(drvS7_1200) << int(drvCodesys);
+        QTest::newRow("LOGO, changed to Omron") << int(drvLogo) << int(drvOmron);
+        QTest::newRow("M221, changed to S7-300") << int(drvSchneiderM221) << int(drvS7_300);
+        QTest::newRow("Omron, changed to Schneider") << int(drvOmron) << int(drvSchneider);
+    }
+    void storesWhatWasConnected()
+    {
+        QFETCH(int, family);
+        QFETCH(int, changedTo);
+        const QString ini = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
+        FicheiroIni::ponRuta(ini);
+        VarVpuD vpu; // never probed: no emulator
+        Tfrm_prinicipal w(vpu);
+        int panel = -1;
+        for (int k = 0; k < 8; ++k)
+            w.ponFabrica(QStringLiteral("panel%1").arg(k), [&panel, k](QWidget *, ImaxeES &) -> QDialog * {
+                panel = k;
+                return nullptr;
+            });
+        FakeLink link;
+        link.lento = true;
+        link.omronReply = QByteArray::fromHex("c00002000001000000ff05010000");
+        Tfrm_configuracion dlg(nullptr, w.io(), link, [&w] { w.LeeIni(); });
+        const auto edit = [&dlg](const char *n) { return dlg.findChild<QLineEdit *>(QLatin1String(n)); };
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.findChild<QComboBox *>(QStringLiteral("RG_Fabricante"))->setCurrentIndex(family);
+        const char *octets[4] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            edit(qPrintable(QStringLiteral("IP%1").arg(i + 1)))->setText(QLatin1String(octets[i]));
+        edit("Ed_Porto")->setText(QStringLiteral("1234"));
+        edit("Ed_ID")->setText(QStringLiteral("7"));
+        dlg.Btn_AceptarClick();
+        QVERIFY(link.intentoPendente());
+
+        // The user changes everything while the link waits.
+        dlg.findChild<QComboBox *>(QStringLiteral("RG_Fabricante"))->setCurrentIndex(changedTo);
+        for (int i = 0; i < 4; ++i)
+            edit(qPrintable(QStringLiteral("IP%1").arg(i + 1)))->setText(QStringLiteral("10"));
+        edit("Ed_Porto")->setText(QStringLiteral("4321"));
+        edit("Ed_ID")->setText(QStringLiteral("9"));
+        // Each step (and the Omron timer's tick) comes back in turn.
+        while (link.intentoPendente() || dlg.Timer1->isActive())
+            link.intentoPendente() ? link.remataUn() : dlg.Timer1Timer();
+
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(link.calls.first().endsWith(QStringLiteral("127.0.0.1:1234")));
+        FicheiroIni f(ini);
+        QCOMPARE(f.ReadString(QStringLiteral("Comunicacion"), QStringLiteral("IP"), QString()), QStringLiteral("127.0.0.1"));
+        QCOMPARE(f.ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("Porto"), -1), 1234);
+        QCOMPARE(f.ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("PLC"), -1), family);
+        QCOMPARE(f.ReadInteger(QStringLiteral("Comunicacion"), QStringLiteral("ID"), -1), 7);
+        QCOMPARE(w.io().IPPLC, QStringLiteral("127.0.0.1"));
+        QCOMPARE(w.io().PortoPLC, 1234);
+        QCOMPARE(int(w.io().DriverPLC), family);
+        QCOMPARE(w.io().IDPLC, 7);
+        QVERIFY(w.io().PLCConectado);
+        w.Acc_SimuladorExecute();
+        QCOMPARE(panel, family); // the panel of the family connected
+    }
+
+    // An Omron probe still waiting for its timer is replaced by a new attempt: its late
+    // outcome can never store the fields of the attempt that followed.
+    void aNewAttemptReplacesAWaitingProbe()
+    {
+        Fixture f;
+        f.link.omronReply = QByteArray::fromHex("c00002000001000000ff05010000");
+        f.list()->setCurrentIndex(drvOmron);
+        f.address("127", "0", "0", "1");
+        f.dlg.Btn_AceptarClick();
+        QVERIFY(f.dlg.Timer1->isActive());
+        f.list()->setCurrentIndex(drvVisualPLC); // not installed: refused at once
+        f.dlg.Btn_AceptarClick();
+        QCOMPARE(shown, QStringList{QStringLiteral("No puedo establecer conexión...")});
+        if (f.dlg.Timer1->isActive())
+            f.dlg.Timer1Timer(); // the probe's timer, had it stayed on
+        QVERIFY(f.file().isEmpty());
+        QVERIFY(!f.io.PLCConectado);
+    }
+
+    // Every status text, in each language, is shown whole in the status line (on two
+    // lines where one is too short), and the line stays clear of the rows above it and of
+    // the buttons, whichever rows the family shows.
+    void statusTextsShownWhole_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("connect");
+        for (const char *lang : {"es", "gl", "en"}) {
+            QTest::addRow("%s, S7 refused", lang) << QString::fromLatin1(lang) << int(drvS7_1200) << 1;
+            QTest::addRow("%s, LOGO accepted", lang) << QString::fromLatin1(lang) << int(drvLogo) << 0;
+            QTest::addRow("%s, M221", lang) << QString::fromLatin1(lang) << int(drvSchneiderM221) << 0;
+        }
+    }
+    void statusTextsShownWhole()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, family);
+        QFETCH(int, connect);
+        QCOMPARE(Idioma::aplica(lang), lang);
+        const std::unique_ptr<void, void (*)(void *)> volta(this, [](void *) { Idioma::aplica(QStringLiteral("es")); });
+        const auto tr = [](const char *t) { return QCoreApplication::translate("Tfrm_configuracion", t); };
+        Fixture f;
+        f.link.lento = true;
+        f.link.s7Connect = connect;
+        f.dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dlg));
+        f.list()->setCurrentIndex(family);
+        f.address("254", "254", "254", "254"); // the widest address
+        QStringList esperados{tr("Conectando con ") + QStringLiteral("254.254.254.254 ...")};
+        if (family != drvSchneiderM221)
+            esperados << tr("Conexión O.K. creando interface...") << tr("Inicialización do adaptador O.K. creando conexión...");
+        esperados << (connect == 0 ? tr("Conexión correcta. Listo para operar...") : tr("Problemas en la conexión..."));
+
+        auto *lbl = f.dlg.findChild<QLabel *>(QStringLiteral("Lbl_Conexion"));
+        QStringList vistos;
+        const auto mira = [&] {
+            vistos << lbl->text();
+            const QRect caixa = lbl->fontMetrics().boundingRect(QRect(0, 0, lbl->width(), 1000),
+                                                                 Qt::AlignCenter | Qt::TextWordWrap, lbl->text());
+            QVERIFY2(caixa.width() <= lbl->width() && caixa.height() <= lbl->height(), qPrintable(lbl->text()));
+            QVERIFY(f.dlg.rect().contains(lbl->geometry()));
+            for (QWidget *w : f.dlg.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (w != lbl && w->isVisibleTo(&f.dlg))
+                    QVERIFY2(!lbl->geometry().intersects(w->geometry().adjusted(-2, -2, 2, 2)), qPrintable(w->objectName()));
+        };
+        f.dlg.Btn_AceptarClick();
+        mira();
+        while (f.link.intentoPendente()) {
+            f.link.remataUn();
+            mira();
+        }
+        QCOMPARE(vistos, esperados);
     }
 
     // The settings reach the link only through the file: when it cannot be written the

@@ -13,6 +13,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -178,6 +184,26 @@ public:
     const QString &chave() const { return chave_; }
 
     bool creaMemoria(std::size_t tamano = 400000) { return memoria.crea(memoria_, tamano); }
+
+    // The emulator cuts its memory to `tamano` bytes, or grows it back (POSIX only: a
+    // Windows mapping keeps its size). Past the new end its own view must not be touched.
+    bool redimensionaMemoria(std::size_t tamano)
+    {
+#ifdef Q_OS_WIN
+        Q_UNUSED(tamano);
+        return false;
+#else
+        const QByteArray n = QByteArray("/") + QFile::encodeName(memoria_);
+        const int fd = ::shm_open(n.constData(), O_RDWR, 0);
+        if (fd < 0)
+            return false;
+        const bool ok = ::ftruncate(fd, off_t(tamano)) == 0;
+        ::close(fd);
+        return ok;
+#endif
+    }
+    // The emulator removes the name of its memory (as it does when it ends).
+    void eliminaMemoria() { Plataforma::EliminaMemoriaNomeada(memoria_); }
 
     // What the emulator's installer leaves: the folder as the key's default value and
     // under a value name of its own.

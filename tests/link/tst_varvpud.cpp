@@ -1,6 +1,7 @@
 #include "qboxtest.h"
 
 #include "emuladorvpu.h"
+#include "enlace.h"
 #include "varvpud.h"
 
 #include <QBuffer>
@@ -63,6 +64,17 @@ QByteArray ficheiroDaTroca()
 }
 // Their offsets in the memory.
 constexpr int kI1 = 2, kQ0 = 4, kIW0 = 6, kQW0 = 12;
+
+// The stand-in with its memory and the exchange's variables, and the link started on it
+// (nullptr when the memory could not be made).
+std::unique_ptr<VarVpuD> arrincaTroca(EmuladorVpu &emu)
+{
+    if (!emu.creaMemoria())
+        return nullptr;
+    emu.rexistra();
+    emu.escribeVarGlob(ficheiroDaTroca());
+    return arrinca(emu);
+}
 
 } // namespace
 
@@ -625,6 +637,112 @@ private Q_SLOTS:
         for (int i = tamano; i < tamano + 4; ++i)
             QCOMPARE(memoria[std::size_t(i)], uint8_t(0xee));
         QCOMPARE(memoria != antes, lido != 0); // a write lands exactly when a read does
+    }
+    // The emulator removes its memory, or shrinks it, while the link uses it: never a crash
+    // (touching a page past the end of a shrunk memory would end the program). A memory
+    // that no longer holds every variable is a loss, given once: meanwhile reads give 0 and
+    // writes go nowhere. Once a memory of that name holds the variables again, the link
+    // goes on with it. A memory shrunk with every variable still inside is simply used at
+    // its new length.
+    void memoryRemovedOrShrunk_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<int>("tamano");
+        QTest::addColumn<bool>("perdida");
+        QTest::newRow("shrunk below the variables") << "encolle" << 8 << true;
+        QTest::newRow("shrunk to nothing") << "encolle" << 0 << true;
+        QTest::newRow("shrunk, the variables inside") << "encolle" << 4096 << false;
+        QTest::newRow("removed") << "elimina" << 0 << true;
+    }
+    void memoryRemovedOrShrunk()
+    {
+        QFETCH(QString, como);
+        QFETCH(int, tamano);
+        QFETCH(bool, perdida);
+#ifdef Q_OS_WIN
+        if (como == QLatin1String("encolle"))
+            QSKIP("a Windows mapping keeps its size");
+#endif
+        EmuladorVpu emu;
+        auto vpu = arrincaTroca(emu);
+        QVERIFY(vpu);
+        emu.escribe8(kQ0, 0xa5);
+        emu.escribe16(kQW0, 0x1234);
+        QCOMPARE(int(vpu->VpuLeeByte(QStringLiteral("Q0"))), 0xa5);
+        QVERIFY(!vpu->tomaPerda());
+
+        if (como == QLatin1String("encolle"))
+            QVERIFY(emu.redimensionaMemoria(std::size_t(tamano)));
+        else
+            emu.eliminaMemoria();
+        // What the stand-in's own view may still show of the inputs.
+        const bool visible = como == QLatin1String("elimina") || kIW0 + 2 <= tamano;
+        const uint8_t i1Antes = visible ? emu.le8(kI1) : 0;
+        int perdas = 0;
+        for (int tick = 0; tick < 5; ++tick) {
+            const int q0 = vpu->VpuLeeByte(QStringLiteral("Q0"));
+            const int qw0 = vpu->VpuLeeWord(QStringLiteral("QW0"));
+            vpu->VpuEscribeByte(QStringLiteral("I1"), uint8_t(0x40 + tick));
+            vpu->VpuEscribeWord(QStringLiteral("IW0"), uint16_t(0xbe00 + tick));
+            perdas += vpu->tomaPerda() ? 1 : 0;
+            QCOMPARE(q0, perdida ? 0 : 0xa5);
+            QCOMPARE(qw0, perdida ? 0 : 0x1234);
+            if (visible)
+                QCOMPARE(int(emu.le8(kI1)), perdida ? int(i1Antes) : 0x40 + tick);
+        }
+        QCOMPARE(perdas, perdida ? 1 : 0);
+        QCOMPARE(vpu->mapeada(), !perdida);
+
+        // The emulator is back with its memory whole.
+        if (como == QLatin1String("encolle"))
+            QVERIFY(emu.redimensionaMemoria(400000));
+        else
+            QVERIFY(emu.creaMemoria());
+        emu.escribe8(kQ0, 0x3c);
+        QCOMPARE(int(vpu->VpuLeeByte(QStringLiteral("Q0"))), 0x3c);
+        vpu->VpuEscribeWord(QStringLiteral("IW0"), 0xcafe);
+        QCOMPARE(int(emu.le16(kIW0)), 0xcafe);
+        QVERIFY(vpu->mapeada());
+        QVERIFY(!vpu->tomaPerda());
+    }
+
+    // The launcher's link tells the loss once per fault, through its report, and the
+    // exchange goes on by itself once the emulator's memory is back; a second loss is told
+    // again.
+    void lostMemoryToldOncePerLoss()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("a Windows mapping keeps its size");
+#endif
+        EmuladorVpu emu;
+        auto vpu = arrincaTroca(emu);
+        QVERIFY(vpu);
+        ImaxeES io;
+        EnlacePLC link(io, *vpu);
+        QStringList informes;
+        link.ponInforme([&informes](const QString &t) { informes << t; });
+        io.DriverPLC = drvVisualPLC;
+        io.DirEntradas = io.DirSaidas = io.DirEntradasAna = io.DirSaidasAna = 0;
+        emu.escribe8(kQ0, 0x5a);
+        link.tickCompleto();
+        QCOMPARE(int(io.SaidasDixitais[1]), 0x5a);
+
+        const QStringList umaVez{QStringLiteral("El PLC en VisualPLC no responde: se ha perdido la comunicación.")};
+        for (int perda = 1; perda <= 2; ++perda) {
+            QVERIFY(emu.redimensionaMemoria(1));
+            for (int tick = 0; tick < 10; ++tick)
+                link.tickCompleto();
+            QCOMPARE(informes.size(), perda);
+            QCOMPARE(informes.mid(perda - 1), umaVez);
+            QCOMPARE(int(io.SaidasDixitais[1]), 0);
+
+            QVERIFY(emu.redimensionaMemoria(400000));
+            emu.escribe8(kQ0, uint8_t(0x60 + perda));
+            for (int tick = 0; tick < 3; ++tick)
+                link.tickCompleto();
+            QCOMPARE(int(io.SaidasDixitais[1]), 0x60 + perda);
+            QCOMPARE(informes.size(), perda);
+        }
     }
 };
 

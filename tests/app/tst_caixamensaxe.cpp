@@ -1,0 +1,80 @@
+#include "qboxtest.h"
+
+#include <QBuffer>
+#include <QMessageBox>
+#include <QTimer>
+#include <vector>
+
+#include "caixamensaxe.h"
+#include "mensaxes.h"
+#include "varvpud.h"
+
+namespace {
+// The title and text of the next message box shown, closed once read.
+struct CaixaVista {
+    QString titulo, texto;
+    QTimer busca;
+    CaixaVista()
+    {
+        busca.setInterval(5);
+        QObject::connect(&busca, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (box && box->isVisible()) {
+                    titulo = box->windowTitle();
+                    texto = box->text();
+                    busca.stop();
+                    box->accept();
+                    return;
+                }
+            }
+        });
+        busca.start();
+    }
+};
+} // namespace
+
+class tst_caixamensaxe : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { Mensaxes::ponPresentador(nullptr); }
+
+    // The boxes the program installs at start-up: its own texts under its name, and the
+    // VisualPLC link's warning of a variable file of another version under the warning's
+    // own title, the text alone inside.
+    void boxesCarryTheirTitles_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("program's message") << "mensaxe" << "" << "No puedo establecer conexión..."; // the program's name
+        QTest::newRow("VisualPLC invalid Version") << "vpu" << "Error" << "MVarglob.VPU invalid Version";
+    }
+    void boxesCarryTheirTitles()
+    {
+        QFETCH(QString, que);
+        QFETCH(QString, titulo);
+        QFETCH(QString, texto);
+        if (titulo.isEmpty())
+            titulo = QCoreApplication::applicationName();
+        VarVpuD vpu;
+        instalaCaixas(vpu);
+        CaixaVista vista;
+        if (que == QLatin1String("mensaxe")) {
+            Mensaxes::mostra(nullptr, QStringLiteral("No puedo establecer conexión..."));
+        } else {
+            std::vector<uint8_t> memoria(64, 0);
+            vpu.usaMemoria(memoria.data(), memoria.size());
+            QByteArray ficheiro("VPU01 and the rest");
+            QBuffer b(&ficheiro);
+            QVERIFY(b.open(QIODevice::ReadOnly));
+            vpu.cargaDe(b);
+            QCOMPARE(vpu.ultimaCarga(), VarVpuD::Carga::VersionInvalida);
+        }
+        QCOMPARE(vista.titulo, titulo);
+        QCOMPARE(vista.texto, texto);
+    }
+};
+
+QBOX_TEST(tst_caixamensaxe)
+#include "tst_caixamensaxe.moc"

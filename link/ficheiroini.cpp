@@ -3,15 +3,35 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <utility>
 
 #include "mensaxes.h"
+#include "platform/platform.h"
 
 namespace {
 QString &rutaProbas()
 {
     static QString r;
     return r;
+}
+
+FicheiroIni::FalloProba falloProba = nullptr;
+
+// Runs one step of a save unless a test's stand-in fails it first; the step gives an empty
+// text or its reason. Returns the reason, empty when the step went well.
+template <typename Step>
+QString paso(FicheiroIni::Paso p, Step &&step)
+{
+    if (falloProba) {
+        const QString why = falloProba(p);
+        if (!why.isEmpty())
+            return why;
+    }
+    return step();
 }
 } // namespace
 
@@ -33,20 +53,47 @@ QString FicheiroIni::ruta()
     return dir + QStringLiteral("quarnelbox.ini");
 }
 
-void FicheiroIni::ponRuta(const QString &path) { rutaProbas() = path; }
+QString FicheiroIni::ponRuta(const QString &path) { return std::exchange(rutaProbas(), path); }
+
+FicheiroIni::FalloProba FicheiroIni::ponFalloProba(FalloProba f)
+{
+    const FalloProba previous = falloProba;
+    falloProba = f;
+    return previous;
+}
 
 void FicheiroIni::load()
 {
     sections_.clear();
     sections_.append(Section{});
+    unreadable_.clear();
+    latin1_ = bom_ = false;
     QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.exists())
         return; // a missing file reads as every default
-    // Settings files are small; anything larger than this is not ours and reads as empty.
-    constexpr qint64 maxSize = 4 * 1024 * 1024;
-    if (f.size() > maxSize)
+    // Read whole, whatever its size: what it holds is written back on the next save.
+    QByteArray data;
+    const QString why = paso(Paso::Le, [&] {
+        if (f.open(QIODevice::ReadOnly))
+            data = f.readAll();
+        const bool whole = f.isOpen() && f.error() == QFileDevice::NoError && (f.isSequential() || data.size() == f.size());
+        return whole ? QString() : f.errorString();
+    });
+    if (!why.isEmpty()) {
+        unreadable_ = QCoreApplication::translate("Mensaxes", "El fichero que hay no se pudo leer entero y se deja como está para no perder lo que contiene (%1).")
+                          .arg(why);
         return;
-    const QString text = QString::fromUtf8(f.readAll());
+    }
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        bom_ = true;
+        data.remove(0, 3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(data);
+    if (utf8.hasError()) {
+        latin1_ = true; // not UTF-8 text: read byte for byte, so that a save gives the same bytes
+        text = QString::fromLatin1(data);
+    }
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -159,19 +206,19 @@ void FicheiroIni::WriteInteger(const QString &section, const QString &key, int32
 
 QByteArray FicheiroIni::render() const
 {
-    QByteArray out;
+    QString out;
     for (const Section &s : sections_) {
         if (!s.name.isEmpty())
-            out += '[' + s.name.toUtf8() + "]\r\n";
+            out += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
         for (const Entry &e : s.entries) {
             if (e.key.isEmpty())
-                out += e.value.toUtf8();
+                out += e.value;
             else
-                out += e.key.toUtf8() + '=' + e.value.toUtf8();
-            out += "\r\n";
+                out += e.key + QLatin1Char('=') + e.value;
+            out += QLatin1String("\r\n");
         }
     }
-    return out;
+    return (bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (latin1_ ? out.toLatin1() : out.toUtf8());
 }
 
 bool FicheiroIni::garda(QWidget *parent)
@@ -179,18 +226,68 @@ bool FicheiroIni::garda(QWidget *parent)
     if (!dirty_)
         return true;
     dirty_ = false;
-    QSaveFile f(path_);
-    f.setDirectWriteFallback(true); // a writable file in a folder we may not create files in
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray data = render();
-        ok = f.write(data) == data.size();
-        ok = f.commit() && ok;
+    const QString why = unreadable_.isEmpty() ? escribe(render()) : unreadable_;
+    if (why.isEmpty())
+        return true;
+    erro_ = why;
+    Mensaxes::mostra(parent, QCoreApplication::translate("Mensaxes", "No se puede guardar la configuración en %1:\n%2")
+                                 .arg(QDir::toNativeSeparators(path_), erro_));
+    return false;
+}
+
+QString FicheiroIni::escribe(const QByteArray &data) const
+{
+    const QFileInfo info(path_);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path_;
+    QTemporaryFile novo(target + QStringLiteral(".XXXXXX"));
+    QString why = paso(Paso::Crea, [&] { return novo.open() ? QString() : novo.errorString(); });
+    if (!why.isEmpty())
+        return escribeEnSitio(target, data, why);
+    const QFile old(target);
+    novo.setPermissions(old.exists() ? old.permissions()
+                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // Until the rename the old file is untouched; on any failure the new one is removed.
+    why = paso(Paso::Escribe, [&] { return novo.write(data) == data.size() ? QString() : novo.errorString(); });
+    if (why.isEmpty())
+        why = paso(Paso::Baleira, [&] { return novo.flush() ? QString() : novo.errorString(); });
+    if (why.isEmpty())
+        why = paso(Paso::Sincroniza, [&] { return Plataforma::SincronizaFicheiro(novo.handle()); });
+    novo.close();
+    if (why.isEmpty())
+        why = paso(Paso::Renomea, [&] { return Plataforma::SubstitueFicheiro(novo.fileName(), target); });
+    if (why.isEmpty())
+        novo.setAutoRemove(false); // it is the settings file now
+    return why;
+}
+
+QString FicheiroIni::escribeEnSitio(const QString &target, const QByteArray &data, const QString &whyNoNewFile) const
+{
+    QFile f(target);
+    if (!f.exists())
+        return whyNoNewFile;
+    if (!f.open(QIODevice::ReadWrite))
+        return f.errorString();
+    // The old content is kept to be put back should a step fail half-way.
+    const QByteArray old = f.readAll();
+    if (f.error() != QFileDevice::NoError || old.size() != f.size())
+        return f.errorString();
+    // Nothing of the old file is touched before the room for the new content is set aside.
+    QString why = paso(Paso::Reserva, [&] { return Plataforma::ReservaFicheiro(f.handle(), qMax(data.size(), old.size())); });
+    if (!why.isEmpty()) {
+        f.resize(old.size()); // a reservation may have grown it
+        return QCoreApplication::translate("Mensaxes", "La carpeta es de solo lectura y no hay espacio para reescribir el fichero en su sitio (%1).")
+            .arg(why);
     }
-    if (!ok) {
-        erro_ = f.errorString();
-        Mensaxes::mostra(parent, QCoreApplication::translate("Mensaxes", "No se puede guardar la configuración en %1:\n%2")
-                                     .arg(QDir::toNativeSeparators(path_), erro_));
+    why = paso(Paso::Escribe, [&] { return f.seek(0) && f.write(data) == data.size() ? QString() : f.errorString(); });
+    if (why.isEmpty())
+        why = paso(Paso::Baleira, [&] { return f.flush() && f.resize(data.size()) ? QString() : f.errorString(); });
+    if (why.isEmpty())
+        why = paso(Paso::Sincroniza, [&] { return Plataforma::SincronizaFicheiro(f.handle()); });
+    if (!why.isEmpty()) {
+        // Its room is there: the old content goes back as it was.
+        if (f.seek(0) && f.write(old) == old.size() && f.flush())
+            f.resize(old.size());
+        Plataforma::SincronizaFicheiro(f.handle());
     }
-    return ok;
+    return why;
 }

@@ -2,7 +2,8 @@
 // The settings file "quarnelbox.ini" beside the program: plain INI text, one section per
 // window. Every read or write routine opens its own FicheiroIni, uses it and lets it go;
 // the file is read afresh on opening, so a routine never undoes what another window wrote.
-// Changes reach the disk in garda(); a file that cannot be written is reported to the user.
+// Changes reach the disk in garda(), whole or not at all: on any failure the old file stays
+// byte for byte and the user is told once.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,8 +28,11 @@ public:
     void WriteInteger(const QString &section, const QString &key, int32_t value);
     bool SectionExists(const QString &section) const;
 
-    // Writes the changes (atomically: a new file replaces the old one). On failure the user
-    // is told once in a message box over `parent`; returns whether the file was written.
+    // Writes the changes: a new file is written, flushed and forced onto the disk beside the
+    // old one, then put in its place. In a folder that takes no new file the old one is
+    // rewritten in place, once room for the new content is set aside. A file that exists but
+    // could not be read whole is never saved over. On failure the user is told once in a
+    // message box over `parent`; returns whether the file was written.
     bool garda(QWidget *parent = nullptr);
     QString erro() const { return erro_; }
     const QString &path() const { return path_; }
@@ -39,7 +43,15 @@ public:
     // Where the program's settings file lies: the executable's folder plus "quarnelbox.ini",
     // unless a test has placed it elsewhere.
     static QString ruta();
-    static void ponRuta(const QString &path); // empty restores the default
+    // Returns the place set before, so that a test's fixture can put it back on leaving.
+    static QString ponRuta(const QString &path); // empty restores the default
+
+    // The reading of the file and the steps of a save. A test makes one of them fail as a
+    // failing disk would: the step fails with the reason the stand-in gives (an empty one lets
+    // it run). Returns the previous stand-in; nullptr restores the real steps.
+    enum class Paso { Le, Crea, Reserva, Escribe, Baleira, Sincroniza, Renomea };
+    using FalloProba = QString (*)(Paso);
+    static FalloProba ponFalloProba(FalloProba f);
 
 private:
     struct Entry {
@@ -53,9 +65,14 @@ private:
     void load();
     const Entry *find(const QString &section, const QString &key) const;
     QByteArray render() const;
+    QString escribe(const QByteArray &data) const;
+    QString escribeEnSitio(const QString &target, const QByteArray &data, const QString &whyNoNewFile) const;
 
     QString path_;
     QVector<Section> sections_; // the first one, with an empty name, holds lines before any header
     bool dirty_ = false;
     QString erro_;
+    QString unreadable_; // why the file there could not be read whole; empty when it was
+    bool latin1_ = false; // not UTF-8: every byte is kept as one Latin-1 character
+    bool bom_ = false;    // a UTF-8 byte-order mark, kept
 };

@@ -7,6 +7,26 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
 
+# Another install may hold the package locks (an unattended upgrade, a second set-up still
+# running): wait for it, a few minutes at most, instead of failing at once. apt waits for the
+# dpkg lock itself with the timeout option; the loop covers the lists lock of "update" too.
+lock_wait=${QBOX_LOCK_WAIT:-300}
+package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock)
+wait_for_package_locks() {
+  command -v fuser >/dev/null 2>&1 || return 0
+  local waited=0
+  while "${sudo_cmd[@]}" fuser "${package_locks[@]}" >/dev/null 2>&1; do
+    if [ "$waited" -ge "$lock_wait" ]; then
+      echo "The package lock is still held after ${lock_wait} s; giving up." >&2
+      return 1
+    fi
+    if [ "$waited" -eq 0 ]; then echo "Waiting for another package install to finish..."; fi
+    sleep 5
+    waited=$((waited + 5))
+  done
+}
+apt_get=("${sudo_cmd[@]}" apt-get -o "DPkg::Lock::Timeout=${lock_wait}")
+
 mapfile -t wanted < <(cat "$root"/scripts/deps/*.apt | sed 's/#.*//' | awk 'NF{print $1}' | sort -u)
 missing=()
 for p in "${wanted[@]}"; do
@@ -21,8 +41,10 @@ if ! command -v npm >/dev/null 2>&1; then
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  wait_for_package_locks
+  "${apt_get[@]}" update -qq
+  wait_for_package_locks
+  DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 for pkg in "$root"/tests/peers/*/package.json; do

@@ -97,4 +97,17 @@ void EliminaMemoriaNomeada(const QString &nome);
 uint IdUsuario();
 
 
+// ---------------------------------------------------------------------------------------
+// Files written whole or not at all (the settings file)
+// ---------------------------------------------------------------------------------------
+// Each returns an empty text on success, else the system's own reason. `manexo` is the
+// descriptor of an open file (QFile::handle()).
+
+// Forces what was written to the file onto the disk.
+QString SincronizaFicheiro(int manexo);
+// Sets aside room on the disk for the first `tamano` bytes of the file, so that writing them
+// cannot run out of space. The file may grow to that size.
+QString ReservaFicheiro(int manexo, qint64 tamano);
+// Puts the file `novo` in the place of `destino` in one step, replacing it.
+QString SubstitueFicheiro(const QString &novo, const QString &destino);
 } // namespace Plataforma

@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -175,5 +176,30 @@ void EliminaMemoriaNomeada(const QString &nome) { ::shm_unlink(nomeShm(nome).con
 
 uint IdUsuario() { return uint(::geteuid()); }
 
+
+QString SincronizaFicheiro(int manexo)
+{
+    int r;
+    do
+        r = ::fsync(manexo);
+    while (r != 0 && errno == EINTR);
+    return r == 0 ? QString() : qt_error_string(errno);
+}
+
+QString ReservaFicheiro(int manexo, qint64 tamano)
+{
+    int r;
+    do
+        r = ::posix_fallocate(manexo, 0, off_t(tamano));
+    while (r == EINTR);
+    return r == 0 ? QString() : qt_error_string(r);
+}
+
+QString SubstitueFicheiro(const QString &novo, const QString &destino)
+{
+    if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
+        return qt_error_string(errno);
+    return QString();
+}
 
 } // namespace Plataforma

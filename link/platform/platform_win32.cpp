@@ -2,10 +2,12 @@
 #include "platform.h"
 #include "platform_comun.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
 #include <windows.h>
+#include <io.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -112,5 +114,34 @@ void EliminaMemoriaNomeada(const QString &nome) { Q_UNUSED(nome); }
 
 uint IdUsuario() { return uint(-2); } // what QFileInfo::ownerId() gives on Windows
 
+
+namespace {
+HANDLE manexoNativo(int manexo) { return reinterpret_cast<HANDLE>(_get_osfhandle(manexo)); }
+} // namespace
+
+QString SincronizaFicheiro(int manexo)
+{
+    if (!FlushFileBuffers(manexoNativo(manexo)))
+        return qt_error_string(int(GetLastError()));
+    return QString();
+}
+
+QString ReservaFicheiro(int manexo, qint64 tamano)
+{
+    FILE_ALLOCATION_INFO info{};
+    info.AllocationSize.QuadPart = tamano;
+    if (!SetFileInformationByHandle(manexoNativo(manexo), FileAllocationInfo, &info, sizeof(info)))
+        return qt_error_string(int(GetLastError()));
+    return QString();
+}
+
+QString SubstitueFicheiro(const QString &novo, const QString &destino)
+{
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(novo).utf16()),
+                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(destino).utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return qt_error_string(int(GetLastError()));
+    return QString();
+}
 
 } // namespace Plataforma

@@ -42,6 +42,14 @@
 %2</translation>
     </message>
     <message>
+        <source>El fichero que hay no se pudo leer entero y se deja como está para no perder lo que contiene (%1).</source>
+        <translation>The file there could not be read whole and is left as it is so as not to lose what it holds (%1).</translation>
+    </message>
+    <message>
+        <source>La carpeta es de solo lectura y no hay espacio para reescribir el fichero en su sitio (%1).</source>
+        <translation>The folder is read-only and there is no room to rewrite the file in place (%1).</translation>
+    </message>
+    <message>
         <source>Las entradas digitales y analógicas pueden interferirse.</source>
         <translation>The digital and analog inputs may overlap.</translation>
     </message>

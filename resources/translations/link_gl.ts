@@ -42,6 +42,14 @@
 %2</translation>
     </message>
     <message>
+        <source>El fichero que hay no se pudo leer entero y se deja como está para no perder lo que contiene (%1).</source>
+        <translation>O ficheiro que hai non se puido ler enteiro e déixase como está para non perder o que contén (%1).</translation>
+    </message>
+    <message>
+        <source>La carpeta es de solo lectura y no hay espacio para reescribir el fichero en su sitio (%1).</source>
+        <translation>O cartafol é de só lectura e non hai espazo para reescribir o ficheiro no seu sitio (%1).</translation>
+    </message>
+    <message>
         <source>Las entradas digitales y analógicas pueden interferirse.</source>
         <translation>As entradas dixitais e analóxicas poden interferirse.</translation>
     </message>

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <sys/mount.h>
+
 #include "ficheiroini.h"
 #include "mensaxes.h"
 
@@ -9,12 +12,59 @@ namespace {
 QStringList shown;
 void collect(QWidget *, const QString &text) { shown << text; }
 
-QString write(const QByteArray &content)
+using Paso = FicheiroIni::Paso;
+// The step a test makes fail, and whether the folder takes no new file besides.
+int failAt = -1;
+bool noNewFile = false;
+const QString injected = QStringLiteral("injected failure");
+QString standIn(Paso p)
 {
-    const QString path = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
+    if (int(p) == failAt)
+        return injected;
+    if (p == Paso::Crea && noNewFile)
+        return qt_error_string(EACCES);
+    return QString();
+}
+
+// A small file system of its own in a test's folder, unmounted at the end; unmounted()
+// when the system does not let this process mount one.
+struct DiscoPequeno {
+    QString dir = qboxtest::tempDir() + QStringLiteral("/disco");
+    bool mounted = false;
+    explicit DiscoPequeno(const char *size)
+    {
+        QDir().mkpath(dir);
+        const QByteArray options = QByteArrayLiteral("size=") + size;
+        mounted = ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~DiscoPequeno()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+    }
+    // Writes into a filler file until the disk is full.
+    void fill() const
+    {
+        QFile filler(dir + QStringLiteral("/filler"));
+        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+};
+
+void put(const QString &path, const QByteArray &content)
+{
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(content);
+}
+
+// The content as the settings file of a fresh folder.
+QString write(const QByteArray &content)
+{
+    const QString path = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
+    put(path, content);
     return path;
 }
 
@@ -34,7 +84,13 @@ private Q_SLOTS:
         shown.clear();
         Mensaxes::ponPresentador(&collect);
     }
-    void cleanup() { Mensaxes::ponPresentador(nullptr); }
+    void cleanup()
+    {
+        Mensaxes::ponPresentador(nullptr);
+        FicheiroIni::ponFalloProba(nullptr);
+        failAt = -1;
+        noNewFile = false;
+    }
 
     void integerRule_data()
     {
@@ -170,6 +226,147 @@ private Q_SLOTS:
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].contains(QStringLiteral("quarnelbox.ini")));
+    }
+
+    // A full disk during a save: the old file stays byte for byte and the user is told once,
+    // with the system's reason. In a folder that takes no new file the file is rewritten in
+    // place only when the new content needs no more room than the old one had.
+    void fullDiskLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<int>("newSize"); // of the IP value; the old one is 4045 characters
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("new file, larger") << false << 8000 << false;
+        QTest::newRow("new file, smaller") << false << 8 << false; // even one block is not there
+        QTest::newRow("in place, larger") << true << 8000 << false;
+        QTest::newRow("in place, smaller") << true << 8 << true;
+    }
+    void fullDiskLeavesTheOldFile()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(int, newSize);
+        QFETCH(bool, saved);
+        DiscoPequeno disk("64k");
+        if (!disk.mounted)
+            QSKIP("this process may not mount a small file system");
+        const QString path = disk.dir + QStringLiteral("/quarnelbox.ini");
+        // One byte short of a block of the disk: a larger content needs a block more.
+        const QByteArray old = "[Comunicacion]\r\nIP=" + QByteArray(4045, '1') + "\r\nPorto=502\r\n[Vagoneta]\r\nP1=2\r\n";
+        QCOMPARE(old.size(), 4095);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), old.size());
+        }
+        disk.fill();
+        noNewFile = inPlace;
+        FicheiroIni::ponFalloProba(&standIn);
+        {
+            FicheiroIni ini(path);
+            ini.WriteString("Comunicacion", "IP", QString(newSize, QLatin1Char('2')));
+            QCOMPARE(ini.garda(), saved);
+        }
+        const QByteArray now = readAll(path);
+        if (saved) {
+            QCOMPARE(now, "[Comunicacion]\r\nIP=" + QByteArray(newSize, '2') + "\r\nPorto=502\r\n[Vagoneta]\r\nP1=2\r\n");
+            QVERIFY(shown.isEmpty());
+        } else {
+            QCOMPARE(now, old);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].contains(qt_error_string(ENOSPC)), qPrintable(shown[0]));
+            if (inPlace)
+                QVERIFY2(shown[0].contains(QStringLiteral("solo lectura")), qPrintable(shown[0]));
+        }
+        QCOMPARE(QDir(disk.dir).entryList(QDir::Files), QStringList({"filler", "quarnelbox.ini"})); // nothing left behind
+    }
+
+    // Each step of a save failing in turn: the old file byte for byte, one message with the
+    // step's reason, nothing left beside it. The rows without a failure show the stand-in
+    // lets a save through.
+    void failingStepLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<int>("step");
+        QTest::newRow("new file, none") << false << -1;
+        QTest::newRow("new file, write") << false << int(Paso::Escribe);
+        QTest::newRow("new file, flush") << false << int(Paso::Baleira);
+        QTest::newRow("new file, sync") << false << int(Paso::Sincroniza);
+        QTest::newRow("new file, rename") << false << int(Paso::Renomea);
+        QTest::newRow("in place, none") << true << -1;
+        QTest::newRow("in place, room") << true << int(Paso::Reserva);
+        QTest::newRow("in place, write") << true << int(Paso::Escribe);
+        QTest::newRow("in place, flush") << true << int(Paso::Baleira);
+        QTest::newRow("in place, sync") << true << int(Paso::Sincroniza);
+    }
+    void failingStepLeavesTheOldFile()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(int, step);
+        const QByteArray old = "; kept\r\n[Comunicacion]\r\nIP=" + QByteArray(3000, '7') + "\r\n[Vagoneta]\r\nP1=2\r\n";
+        const QString path = write(old);
+        failAt = step;
+        noNewFile = inPlace;
+        FicheiroIni::ponFalloProba(&standIn);
+        for (const int size : {10, 6000}) { // a smaller and a larger content
+            shown.clear();
+            {
+                FicheiroIni ini(path);
+                ini.WriteString("Comunicacion", "IP", QString(size, QLatin1Char('9')));
+                QCOMPARE(ini.garda(), step < 0);
+            }
+            if (step < 0) {
+                QCOMPARE(readAll(path), "; kept\r\n[Comunicacion]\r\nIP=" + QByteArray(size, '9') + "\r\n[Vagoneta]\r\nP1=2\r\n");
+                QVERIFY(shown.isEmpty());
+                put(path, old);
+            } else {
+                QCOMPARE(readAll(path), old);
+                QCOMPARE(shown.size(), 1);
+                QVERIFY2(shown[0].contains(injected), qPrintable(shown[0]));
+            }
+            QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files), QStringList({"quarnelbox.ini"}));
+        }
+    }
+
+    // Whatever the file holds is written back by a save that adds one entry: a line larger
+    // than any settings file, text that is not UTF-8, a byte-order mark.
+    void saveKeepsWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("10 MB line") << "[Vagoneta]\r\nP1=2\r\n[Grande]\r\nDatos=" + QByteArray(10 * 1000 * 1000, 'x')
+                                              + "\r\n[Semaforo]\r\nQB=3\r\n";
+        QTest::newRow("not UTF-8") << QByteArray("[Vagoneta]\r\nNome=Vag\xf3n \xff\xfe") + '\0' + "z\r\nP1=2\r\n[Semaforo]\r\nQB=3\r\n";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Vagoneta]\r\nP1=2\r\n[Semaforo]\r\nQB=3\r\n");
+    }
+    void saveKeepsWhatTheFileHolds()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = write(content);
+        {
+            FicheiroIni ini(path);
+            QCOMPARE(ini.ReadInteger("Vagoneta", "P1"), 2);
+            QCOMPARE(ini.ReadInteger("Semaforo", "QB"), 3);
+            ini.WriteString("Idioma", "Defecto", "en");
+            QVERIFY(ini.garda());
+        }
+        QCOMPARE(readAll(path), content + "[Idioma]\r\nDefecto=en\r\n");
+        QVERIFY(shown.isEmpty());
+    }
+
+    // A file there that could not be read whole is never saved over: the user is told once.
+    void unreadableFileIsNeverSavedOver()
+    {
+        const QByteArray old = "[Vagoneta]\r\nP1=2\r\n";
+        const QString path = write(old);
+        failAt = int(Paso::Le);
+        FicheiroIni::ponFalloProba(&standIn);
+        {
+            FicheiroIni ini(path);
+            ini.WriteString("Idioma", "Defecto", "en");
+            QVERIFY(!ini.garda());
+        }
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(injected) && shown[0].contains(QStringLiteral("quarnelbox.ini")), qPrintable(shown[0]));
     }
 
     void unsavedChangesReachTheDiskOnDestruction()

@@ -30,20 +30,23 @@ inline QStringList &caixas()
 inline void recolle(QWidget *, const QString &text) { caixas() << text; }
 
 // Collects the message boxes and points the settings file at a fresh folder while it lives.
+// Fixtures nest: each one puts back what was there before it, so a window of an outer one
+// still writes into a test folder when an inner one ends.
 struct Contorno {
     QString ini;
+    QString rutaAnterior;
     Mensaxes::Presentador anterior;
     Contorno()
     {
         ini = qboxtest::tempDir() + QStringLiteral("/quarnelbox.ini");
-        FicheiroIni::ponRuta(ini);
+        rutaAnterior = FicheiroIni::ponRuta(ini);
         caixas().clear();
         anterior = Mensaxes::ponPresentador(&recolle);
     }
     ~Contorno()
     {
         Mensaxes::ponPresentador(anterior);
-        FicheiroIni::ponRuta(QString());
+        FicheiroIni::ponRuta(rutaAnterior);
     }
 };
 

@@ -27,7 +27,12 @@ struct Cintas {
         w->MnuConectarClick();
     }
     PosicionsCintas &pos() { return Tfrm_cintas::planta().pos; }
-    const BandeirasCintas &flag() { return Tfrm_cintas::planta().flag; }
+    // The worker publishes the flags under the plant's lock: a copy taken under it.
+    BandeirasCintas flag()
+    {
+        std::lock_guard<std::mutex> l(Tfrm_cintas::planta().mutex);
+        return Tfrm_cintas::planta().flag;
+    }
     void saidas(uint16_t v)
     {
         c.io.SaidasDixitais[1] = uint8_t(v & 0xff);
@@ -181,7 +186,8 @@ private Q_SLOTS:
         bool ambos = false;
         for (int i = 0; i < 60; ++i) {
             t.paso(clock);
-            ambos = ambos || (t.flag().EnC1[1] && t.flag().EnD[1]);
+            const BandeirasCintas f = t.flag();
+            ambos = ambos || (f.EnC1[1] && f.EnD[1]);
         }
         QVERIFY(ambos);
         QCOMPARE(t.pos().CaixaX[1], 260); // C1 no longer carries it

@@ -204,12 +204,11 @@ void TrainerPanel::retranslateMarco()
 void TrainerPanel::FormShow()
 {
     LeeIni();
-    PonPulsadores();
-    // A switch left closed is shown closed again: its picture and state follow its toggle
-    // flag, so the next click opens it.
+    // Opening puts every input at rest: a switch left closed is open again, and so is its
+    // toggle flag, so that the first click closes it.
     for (int k = 1; k <= datos_.entradas; ++k)
-        if (estado_.TipoEntrada[k] == 0 && estado_.Pulsado[k - 1 + datos_.primeiraPosicion])
-            ponEstado(k, SwitchClosed, 1);
+        estado_.Pulsado[k - 1 + datos_.primeiraPosicion] = false;
+    PonPulsadores();
     ajustaLabels();
 }
 

@@ -124,7 +124,7 @@ QWidget *FiestraConectada::imaxe(QWidget *parent, const QString &picture, const 
 
 QSpinBox *FiestraConectada::spin(QWidget *parent, const char *nome, const QRect &geo, int min, int max)
 {
-    auto *s = new QSpinBox(parent);
+    auto *s = new qbox::SpinEdit(parent);
     s->setObjectName(QLatin1String(nome));
     s->setGeometry(geo);
     s->setRange(min, max);

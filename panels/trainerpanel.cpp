@@ -132,13 +132,10 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
     }
 
     for (const QString &name : datos_.spins) {
-        auto *s = new QSpinBox(PanelConfiguracion);
-        s->setObjectName(name);
         // The H spins of a free range start at 1 and never go below it.
         const bool high = name.endsWith(QLatin1String("WH"));
-        s->setRange(high ? 1 : 0, 65535);
+        QSpinBox *s = spin(PanelConfiguracion, name.toLatin1().constData(), QRect(0, 0, 71, 23), high ? 1 : 0, 65535);
         s->setValue(high ? 1 : 0);
-        s->resize(71, 23);
         spins_ << s;
         rexistraClave(name.mid(4), s);
         QSpinBox **slot = name == QLatin1String("SpinIB")    ? &SpinIB

@@ -103,6 +103,15 @@ private:
     }
 };
 
+// Ends the typing in every spin edit under `window`: each takes what its text says, clamped,
+// as when the focus leaves it. A menu command leaves the focus where it was, so a window does
+// this before it reads its spins.
+inline void terminaTecleo(QWidget &window)
+{
+    for (QAbstractSpinBox *s : window.findChildren<QAbstractSpinBox *>())
+        s->interpretText();
+}
+
 // A check box's click handler runs whenever its state changes, by the user or by code
 // (setChecked), exactly once per change.
 template <typename Handler>

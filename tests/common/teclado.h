@@ -8,17 +8,23 @@
 
 namespace qboxtest {
 
-inline void teclea(QAbstractSpinBox *spin, const QString &typed, QWidget *next = nullptr)
+// The keys only: the typing has not ended and the spin keeps the focus.
+inline void escribe(QAbstractSpinBox *spin, const QString &typed)
 {
     spin->setFocus();
     QLineEdit *edit = spin->findChild<QLineEdit *>();
     QVERIFY(edit);
     edit->selectAll();
     QTest::keyClicks(edit, typed);
+}
+
+inline void teclea(QAbstractSpinBox *spin, const QString &typed, QWidget *next = nullptr)
+{
+    escribe(spin, typed);
     if (next)
         next->setFocus();
     else
-        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(spin->findChild<QLineEdit *>(), Qt::Key_Return);
 }
 
 } // namespace qboxtest

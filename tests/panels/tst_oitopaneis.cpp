@@ -158,6 +158,25 @@ private slots:
         }
     }
 
+    // "&Conectar" and the settings take what was typed into a spin, clamped, though the
+    // typing did not end and the spin still has the focus: a menu command does not take it.
+    void connectTakesWhatIsTyped()
+    {
+        const QString path = proba::ini("[Simuladorcode]\nIB=5\nQB=0\nIW=0\nQW=2\n");
+        proba::Imaxe im;
+        Tfrm_simuladorcode p(nullptr, im.io);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        p.FormShow();
+        qboxtest::escribe(p.SpinIB, QStringLiteral("25"));
+        QVERIFY(p.SpinIB->hasFocus());
+        p.MnuConectarClick();
+        QCOMPARE(proba::mensaxes(), QStringList());
+        QCOMPARE(im.io.DirEntradas, 18);
+        QCOMPARE(proba::text(p, "LB1"), QStringLiteral("%IX18"));
+        QVERIFY(proba::le(path).contains("IB=18"));
+    }
+
     // The Codesys panel's address spins go from 0 to 18: a typed value past the range is held
     // at its end, and the labels that follow the spin show the value held.
     void codesysSpinsClampAndLabelsFollow_data()

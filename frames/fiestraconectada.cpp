@@ -124,7 +124,7 @@ QWidget *FiestraConectada::imaxe(QWidget *parent, const QString &picture, const 
 
 QSpinBox *FiestraConectada::spin(QWidget *parent, const char *nome, const QRect &geo, int min, int max)
 {
-    auto *s = new QSpinBox(parent);
+    auto *s = new qbox::SpinEdit(parent);
     s->setObjectName(QLatin1String(nome));
     s->setGeometry(geo);
     s->setRange(min, max);
@@ -338,6 +338,7 @@ bool FiestraConectada::EscribeIni() { return escribeIni(isVisible() ? this : par
 
 bool FiestraConectada::escribeIni(QWidget *parent)
 {
+    qbox::terminaTecleo(*this);
     FicheiroIni ini;
     for (const Clave &k : claves()) {
         QWidget *w = k.control;
@@ -377,6 +378,7 @@ void FiestraConectada::PonCaption() { setWindowTitle(Mensaxes::senSufixo(windowT
 
 void FiestraConectada::MnuConectarClick()
 {
+    qbox::terminaTecleo(*this);
     if (!io_.PLCConectado) {
         Mensaxes::mostra(this, Mensaxes::par(Mensaxes::rscadena3(), Mensaxes::rscadena4()));
         return;

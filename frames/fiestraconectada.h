@@ -156,6 +156,7 @@ protected:
     QLabel *etiqueta(QWidget *parent, const QString &nome, int left, int top, const QString &text = QString());
     // A picture of the resources stretched over its place; it takes no clicks.
     QWidget *imaxe(QWidget *parent, const QString &picture, const QRect &geo, const QString &nome = QString());
+    // A spin edit that clamps a typed number to its range when the typing ends (qbox::SpinEdit).
     QSpinBox *spin(QWidget *parent, const char *nome, const QRect &geo, int min, int max);
     // A thin wire from (x1, y1) to (x2, y2), horizontal or vertical, 1 px wide.
     void cable(QWidget *parent, int x1, int y1, int x2, int y2, const QColor &colour);

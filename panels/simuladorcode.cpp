@@ -31,6 +31,7 @@ DatosPanel datosSimuladorCode()
     d.spins = {QStringLiteral("SpinQW"),  QStringLiteral("SpinIW"),  QStringLiteral("SpinIB"),  QStringLiteral("SpinQB"),
                QStringLiteral("SpinIWL"), QStringLiteral("SpinIWH"), QStringLiteral("SpinQWL"), QStringLiteral("SpinQWH")};
     d.fondoEscala = 0;
+    d.alto = 768;
     return d;
 }
 

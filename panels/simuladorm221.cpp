@@ -43,18 +43,22 @@ DatosPanel datosSimuladorM221()
 // The inputs stand low enough for their numbers to keep clear of the panel's caption.
 constexpr int InputTop = 31, InputCaptionTop = 17;
 constexpr int TerminalTopY = 266;
-// The knobs, side by side over the right of the controller, with room for wires on either
-// side of the first and between the two.
-constexpr int Knob1Left = 375, Knob2Left = 516, KnobTop = 122;
-// Inputs 17-24 would run under the knobs: each goes down from its picture, along a level
-// above the knobs to a lane beside them, down the lane, along a level under the knobs and
-// down to its terminal. Inputs 17-19 take the lanes left of the first knob, 20-24 those
-// between the two knobs (24's lane is its terminal); the levels nest so no two cross.
+// The knobs, side by side over the right of the controller.
+constexpr int Knob1Left = 363, Knob2Left = 486, KnobTop = 122;
+// Inputs 17-24 have their terminals under the knobs: each goes down from its picture, along
+// a level above the knobs to a lane beside them, down the lane, along a level under the knobs
+// and down to its terminal. Inputs 17-20 take the lanes left of the first knob, 21 and 22 the
+// two between the knobs, 23 and 24 those right of the second; the levels nest so no two cross,
+// and the knobs' own wires come down where no level runs: the first between the terminals of
+// inputs 20 and 21, the second between those of 22 and 23.
 struct Rodeo {
     int lane, above, below;
 };
-constexpr Rodeo Rodeos[8] = {{362, 105, 250}, {366, 110, 245}, {370, 115, 240}, {498, 115, 238},
-                             {502, 110, 242}, {506, 105, 246}, {510, 105, 250}, {514, 110, 250}};
+constexpr Rodeo Rodeos[8] = {{356, 106, 258}, {358, 110, 254}, {360, 114, 250}, {362, 118, 246},
+                             {483, 112, 240}, {485, 112, 250}, {609, 116, 244}, {612, 110, 250}};
+constexpr int Knob1Wire = 444, Knob2Wire = 490;
+// Input 16 turns at once towards its terminal, to leave the lanes beside it free.
+constexpr int Input16Level = 102;
 constexpr int InLefts[24] = {439, 445, 452, 458, 465, 471, 477, 483, 489, 496, 502, 509,
                              515, 521, 528, 534, 541, 547, 554, 561, 567, 573, 579, 585};
 constexpr int OutLefts[16] = {490, 496, 503, 509, 516, 522, 528, 534, 540, 547, 553, 560, 566, 572, 579, 585};
@@ -95,13 +99,14 @@ Tfrm_simuladorm221::Tfrm_simuladorm221(QWidget *owner, ImaxeES &io)
     for (int k = 1; k <= 16; ++k)
         indicador(m, QStringLiteral("OUT_%1").arg(k), OutLefts[k - 1], 387);
 
-    // Input k to the controller's upper terminal row: inputs 1-16 step down from input 1,
-    // the others go round the knobs.
+    // Input k to the controller's upper terminal row: inputs 1-15 step up from input 1, so
+    // that a wire running right passes above the turns of those it passes; input 16 turns at
+    // once, and the others go round the knobs.
     for (int k = 1; k <= 24; ++k) {
         const int x = 18 + 22 * (k - 1) + 10;
         const int tx = 54 + 20 * (k - 1);
         if (k <= 16) {
-            const int y = 110 + 5 * (k - 1);
+            const int y = k == 16 ? Input16Level : 185 - 5 * (k - 1);
             cable(m, x, InputTop + 70, x, y, WireIn);
             cable(m, x, y, tx, y, WireIn);
             cable(m, tx, y, tx, TerminalTopY, WireIn);
@@ -110,10 +115,6 @@ Tfrm_simuladorm221::Tfrm_simuladorm221(QWidget *owner, ImaxeES &io)
         const Rodeo &r = Rodeos[k - 17];
         cable(m, x, InputTop + 70, x, r.above, WireIn);
         cable(m, x, r.above, r.lane, r.above, WireIn);
-        if (r.lane == tx) {
-            cable(m, tx, r.above, tx, TerminalTopY, WireIn);
-            continue;
-        }
         cable(m, r.lane, r.above, r.lane, r.below, WireIn);
         cable(m, r.lane, r.below, tx, r.below, WireIn);
         cable(m, tx, r.below, tx, TerminalTopY, WireIn);
@@ -137,13 +138,12 @@ Tfrm_simuladorm221::Tfrm_simuladorm221(QWidget *owner, ImaxeES &io)
     etiqueta(m, QStringLiteral("Label30"), 31, 584, QStringLiteral("0   1    2   3    4   5    6   7 "));
     etiqueta(m, QStringLiteral("Label31"), 31, 638, QStringLiteral("8   9   10  11  12 13  14  15"));
 
-    // Knobs over the controller, voltmeters beside the lamps. The first knob's wire comes
-    // down between the terminals of inputs 19 and 20, where no input wire runs under it.
+    // Knobs over the controller, voltmeters beside the lamps.
     Anal1->move(Knob1Left, KnobTop);
     Anal2->move(Knob2Left, KnobTop);
     const int knobBottom = KnobTop + Anal1->height();
-    cable(m, 424, knobBottom, 424, TerminalTopY, WireAna);
-    cable(m, Knob2Left + Anal2->width() / 2, knobBottom, Knob2Left + Anal2->width() / 2, TerminalTopY, WireAna);
+    cable(m, Knob1Wire, knobBottom, Knob1Wire, TerminalTopY, WireAna);
+    cable(m, Knob2Wire, knobBottom, Knob2Wire, TerminalTopY, WireAna);
     Indicador(0)->setGeometry(247, 565, 190, 138);
     Indicador(1)->setGeometry(440, 565, 190, 138);
     cable(m, 342, 551, 342, 565, WireAna);

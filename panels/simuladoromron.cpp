@@ -23,7 +23,10 @@ constexpr int InputTop = 31;
 constexpr int TerminalX0 = 109, TerminalPitch = 19, TerminalTopY = 234, TerminalBottomY = 444;
 // Outputs 3, 6, 9 and 11 sit one row lower, as on the CPU's indicator window.
 bool filaBaixa(int j) { return j == 3 || j == 6 || j == 9 || j == 11; }
-constexpr int LampLeft0 = 180, LampPitch = 22, LampSize = 20, LampTop = 505, LampLowTop = 526;
+constexpr int LampSize = 20, LampTop = 505, LampLowTop = 526;
+// The lamps under the output terminals: the upper row side by side from 251, the lower row
+// (outputs 3, 6, 9, 11) under the gaps of the upper one, the last one past its end.
+constexpr int LampLefts[12] = {251, 271, 291, 301, 311, 331, 341, 351, 371, 381, 391, 417};
 const QColor LedOn(0xff, 0x80, 0x40); // orange
 const QColor LedOff(0x80, 0x80, 0x80);
 } // namespace
@@ -63,20 +66,34 @@ Tfrm_simuladoromron::Tfrm_simuladoromron(QWidget *owner, ImaxeES &io)
         cable(m, x, y, tx, y, WireIn);
         cable(m, tx, y, tx, TerminalTopY, WireIn);
     }
-    // Output j from terminal j + 5 of the lower row to its lamp. The lamps stand 22 px apart,
-    // so two of the upper row keep 2 px between them and a lower lamp's wire passes between
-    // its neighbours; the row ends left of the wire to AQ1. The wires fan out under the CPU,
-    // each turning 2 px lower than the one before.
+    // Output j from terminal j + 5 of the lower row to its lamp. The wires of the upper row
+    // drop from their terminals and run right to their lamps, each turning higher than the one
+    // before. Output 11's lamp stands past the upper row and is wired from above too. The
+    // other lamps of the lower row are wired from below: each wire climbs from its terminal,
+    // runs left over the CPU past terminal 0, goes down past the lamps and comes back under
+    // them, the later ones outside the earlier. The wires stop a pixel short of their lamps.
+    int fila = 0;
+    int volta = 0;
     for (int j = 0; j < 12; ++j) {
         const int top = filaBaixa(j) ? LampLowTop : LampTop;
-        const int left = LampLeft0 + LampPitch * j;
+        const int left = LampLefts[j];
         SalidaQ0(j)->setGeometry(left, top, LampSize, LampSize);
         const int tx = TerminalX0 + TerminalPitch * (j + 5);
         const int cx = left + LampSize / 2;
-        const int y = 478 + 2 * j;
-        cable(m, tx, TerminalBottomY, tx, y, WireOut);
-        cable(m, tx, y, cx, y, WireOut);
-        cable(m, cx, y, cx, top, WireOut);
+        if (!filaBaixa(j) || j == 11) {
+            const int y = j == 11 ? 490 : 490 - 3 * fila++;
+            cable(m, tx, TerminalBottomY, tx, y, WireOut);
+            cable(m, tx, y, cx, y, WireOut);
+            cable(m, cx, y, cx, top - 1, WireOut);
+            continue;
+        }
+        const int up = 436 - 6 * volta, x = 196 - 4 * volta, down = 550 + 4 * volta;
+        ++volta;
+        cable(m, tx, TerminalBottomY, tx, up, WireOut);
+        cable(m, tx, up, x, up, WireOut);
+        cable(m, x, up, x, down, WireOut);
+        cable(m, x, down, cx, down, WireOut);
+        cable(m, cx, down, cx, top + LampSize, WireOut);
     }
 
     // Knobs at the right of the CPU, voltmeters under it.

@@ -133,13 +133,10 @@ TrainerPanel::TrainerPanel(QWidget *owner, ImaxeES &io, EstadoPanel &estado, con
     }
 
     for (const QString &name : datos_.spins) {
-        auto *s = new QSpinBox(PanelConfiguracion);
-        s->setObjectName(name);
         // The H spins of a free range start at 1 and never go below it.
         const bool high = name.endsWith(QLatin1String("WH"));
-        s->setRange(high ? 1 : 0, 65535);
+        QSpinBox *s = spin(PanelConfiguracion, name.toLatin1().constData(), QRect(0, 0, 71, 23), high ? 1 : 0, 65535);
         s->setValue(high ? 1 : 0);
-        s->resize(71, 23);
         spins_ << s;
         rexistraClave(name.mid(4), s);
         QSpinBox **slot = name == QLatin1String("SpinIB")    ? &SpinIB
@@ -205,12 +202,11 @@ void TrainerPanel::retranslateMarco()
 void TrainerPanel::FormShow()
 {
     LeeIni();
-    PonPulsadores();
-    // A switch left closed is shown closed again: its picture and state follow its toggle
-    // flag, so the next click opens it.
+    // Opening puts every input at rest: a switch left closed is open again, and so is its
+    // toggle flag, so that the first click closes it.
     for (int k = 1; k <= datos_.entradas; ++k)
-        if (estado_.TipoEntrada[k] == 0 && estado_.Pulsado[k - 1 + datos_.primeiraPosicion])
-            ponEstado(k, SwitchClosed, 1);
+        estado_.Pulsado[k - 1 + datos_.primeiraPosicion] = false;
+    PonPulsadores();
     ajustaLabels();
 }
 

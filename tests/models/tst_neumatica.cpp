@@ -1,6 +1,7 @@
 // The pneumatics bench: the two kinds of valve, the strokes and their limit switches, the
 // random start, the relabelling by family and the settings it must not lose.
 #include "modelstest.h"
+#include "teclado.h"
 
 #include "models/neumatica.h"
 #include "widgets/imaxe.h"
@@ -25,6 +26,15 @@ constexpr int fcMais(int k) { return T::sFcAp + 2 * (k - 1); }
 int pos(const T &w, int k) { return k == 1 || k == 4 ? w.Cilindro[k]->x() : w.Cilindro[k]->y(); }
 constexpr int recollido[5] = {0, 13, 276, 276, 507};
 constexpr int estendido[5] = {0, 114, 175, 175, 406};
+
+// The start bytes stored in the bench's section.
+bool gardaBytes(int ib, int qb)
+{
+    FicheiroIni ini;
+    ini.WriteInteger(QStringLiteral("Neumatica"), QStringLiteral("IB"), ib);
+    ini.WriteInteger(QStringLiteral("Neumatica"), QStringLiteral("QB"), qb);
+    return ini.garda();
+}
 
 // The random start as a fixed sequence of draws, A, B, C, D.
 void arranques(QVector<int> r)
@@ -424,12 +434,7 @@ private Q_SLOTS:
         QFETCH(int, familia);
         QFETCH(QStringList, entradas);
         QFETCH(QStringList, saidas);
-        {
-            FicheiroIni ini;
-            ini.WriteInteger(QStringLiteral("Neumatica"), QStringLiteral("IB"), 4);
-            ini.WriteInteger(QStringLiteral("Neumatica"), QStringLiteral("QB"), 6);
-            QVERIFY(ini.garda());
-        }
+        QVERIFY(gardaBytes(4, 6));
         ImaxeES io;
         io.DriverPLC = uint8_t(familia);
         T w(nullptr, io);
@@ -444,6 +449,45 @@ private Q_SLOTS:
             QCOMPARE(w.Cmb_E(i)->itemText(0), saidas[1]);
             QCOMPARE(w.Cmb_E(i)->itemText(w.Cmb_E(i)->count() - 1), saidas[2]);
         }
+    }
+
+    // A start byte typed into a spin as the user does, past the spin's range: held at the
+    // range's end once the typing ends (Enter, or the focus leaving), and the items of the
+    // combos, which name the start byte with Codesys, follow the value held.
+    void typedStartByteClamps_data()
+    {
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("first"); // first item of Cmb_S1 (IB) or Cmb_E1 (QB)
+        QTest::newRow("IB 1100, Enter") << "SpinIB" << "1100" << true << 1024 << "1024.0";
+        QTest::newRow("IB 1100, focus leaves") << "SpinIB" << "1100" << false << 1024 << "1024.0";
+        QTest::newRow("IB -3") << "SpinIB" << "-3" << true << 0 << "0.0";
+        QTest::newRow("QB 2500") << "SpinQB" << "2500" << true << 1024 << "1024.0";
+        QTest::newRow("QB 12") << "SpinQB" << "12" << false << 12 << "12.0";
+    }
+    void typedStartByteClamps()
+    {
+        QFETCH(QString, spin);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(int, held);
+        QFETCH(QString, first);
+        QVERIFY(gardaBytes(5, 5));
+        ImaxeES io;
+        io.DriverPLC = drvCodesys;
+        T w(nullptr, io);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.FormShow();
+        QSpinBox *s = spin == QLatin1String("SpinIB") ? w.SpinIB : w.SpinQB;
+        QCOMPARE(s->maximum(), 1024);
+        qboxtest::teclea(s, typed, enter ? nullptr : w.Cmb_S(1));
+        QCOMPARE(s->value(), held);
+        QCOMPARE(s->text(), QString::number(held));
+        QComboBox *c = s == w.SpinIB ? w.Cmb_S(1) : w.Cmb_E(1);
+        QCOMPARE(c->itemText(0), first);
     }
 
     // The 31 keys in their order; with Codesys a change of either start byte relabels and

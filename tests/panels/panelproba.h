@@ -135,6 +135,37 @@ inline QStringList solapan(const QWidget *w, bool cables = false)
     return meet;
 }
 
+// The wires of a panel that cross one another or run over one another, each pair as
+// "x,y+x,y" (their top left corners). Wires that only meet at an end (a wire's corner) are
+// no crossing.
+inline QStringList cruces(const QWidget *panel)
+{
+    QVector<QRect> h, v;
+    for (const TplLine *l : panel->findChildren<const TplLine *>(Qt::FindDirectChildrenOnly)) {
+        const QRect g = l->geometry();
+        if (g.height() == 1)
+            h << g;
+        else if (g.width() == 1)
+            v << g;
+    }
+    const auto nome = [](const QRect &a, const QRect &b) {
+        return QStringLiteral("%1,%2+%3,%4").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
+    };
+    QStringList found;
+    for (const QRect &a : h)
+        for (const QRect &b : v)
+            if (b.x() > a.left() && b.x() < a.right() && a.y() > b.top() && a.y() < b.bottom())
+                found << nome(a, b);
+    for (const QVector<QRect> *same : {&h, &v})
+        for (qsizetype i = 0; i < same->size(); ++i)
+            for (qsizetype j = i + 1; j < same->size(); ++j) {
+                const QRect both = (*same)[i].intersected((*same)[j]);
+                if (both.width() * both.height() > 1)
+                    found << nome((*same)[i], (*same)[j]);
+            }
+    return found;
+}
+
 // Sets input k's kind as the user does: picks it in the combo.
 inline void escolle(TrainerPanel &p, int k, int kind)
 {

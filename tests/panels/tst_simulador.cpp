@@ -421,8 +421,8 @@ private slots:
         QCOMPARE(p.Cmb(1)->itemText(0), QStringLiteral("Int."));
     }
 
-    // Reopened, the panel shows the kinds and flags of its family: a switch left closed is
-    // closed again, and its first click opens it.
+    // Reopened, the panel keeps the kinds of its family and puts every input at rest: a switch
+    // left closed is open again, and its first click closes it.
     void stateOfTheFamilyStays()
     {
         proba::Imaxe im;
@@ -434,12 +434,12 @@ private slots:
         QVERIFY(Tfrm_simulador::estadoFamilia().Pulsado[4]);
         Tfrm_simulador p(nullptr, im.io);
         p.FormShow();
-        QCOMPARE(p.estado().EstadoEntrada[5], 1);
-        QCOMPARE(p.ImagePul(5)->picture(), 2); // switch closed
+        QCOMPARE(p.estado().EstadoEntrada[5], 0);
+        QCOMPARE(p.ImagePul(5)->picture(), 0); // switch open
         QVERIFY(&p.estado() == &Tfrm_simulador::estadoFamilia());
         p.ImagePulClick(5);
-        QCOMPARE(p.estado().EstadoEntrada[5], 0);
-        QCOMPARE(p.ImagePul(5)->picture(), 0);
+        QCOMPARE(p.estado().EstadoEntrada[5], 1);
+        QCOMPARE(p.ImagePul(5)->picture(), 2);
     }
 };
 

@@ -55,8 +55,8 @@ private slots:
         QTest::newRow("SalidaQ0_7") << "SalidaQ0_7" << QRect(173, 598, 20, 20);
         QTest::newRow("SalidaQ0_9") << "SalidaQ0_9" << QRect(48, 652, 20, 20);
         QTest::newRow("SalidaQ0_15") << "SalidaQ0_15" << QRect(173, 652, 20, 20);
-        QTest::newRow("Anal1") << "Anal1" << QRect(375, 122, 120, 112);
-        QTest::newRow("Anal2") << "Anal2" << QRect(516, 122, 120, 112);
+        QTest::newRow("Anal1") << "Anal1" << QRect(363, 122, 120, 112);
+        QTest::newRow("Anal2") << "Anal2" << QRect(486, 122, 120, 112);
         QTest::newRow("Indicador0") << "Indicador0" << QRect(247, 565, 190, 138);
         QTest::newRow("Indicador1") << "Indicador1" << QRect(440, 565, 190, 138);
         QTest::newRow("BtnTodos") << "BtnTodos" << QRect(192, 66, 131, 25);
@@ -86,6 +86,14 @@ private slots:
         proba::Imaxe im;
         Tfrm_simuladorm221 p(nullptr, im.io);
         QCOMPARE(proba::solapan(p.control<QWidget>(name), true), QStringList());
+    }
+
+    // Going round the knobs, no wire crosses another.
+    void wiresDoNotCross()
+    {
+        proba::Imaxe im;
+        Tfrm_simuladorm221 p(nullptr, im.io);
+        QCOMPARE(proba::cruces(p.PanelMaqueta).join(QLatin1Char(' ')), QString());
     }
 
     // The inputs' numbers keep out of the plant panel's caption.

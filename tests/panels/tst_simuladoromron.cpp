@@ -49,9 +49,16 @@ private slots:
         QTest::newRow("I17") << "I17" << QRect(410, 271, 11, 8);
         QTest::newRow("Q0") << "Q0" << QRect(256, 397, 11, 8);
         QTest::newRow("Q11") << "Q11" << QRect(419, 404, 11, 8);
-        QTest::newRow("SalidaQ0_0") << "SalidaQ0_0" << QRect(180, 505, 20, 20);
-        QTest::newRow("SalidaQ0_3") << "SalidaQ0_3" << QRect(246, 526, 20, 20);
-        QTest::newRow("SalidaQ0_11") << "SalidaQ0_11" << QRect(422, 526, 20, 20);
+        QTest::newRow("SalidaQ0_0") << "SalidaQ0_0" << QRect(251, 505, 20, 20);
+        QTest::newRow("SalidaQ0_2") << "SalidaQ0_2" << QRect(291, 505, 20, 20);
+        QTest::newRow("SalidaQ0_3") << "SalidaQ0_3" << QRect(301, 526, 20, 20);
+        QTest::newRow("SalidaQ0_4") << "SalidaQ0_4" << QRect(311, 505, 20, 20);
+        QTest::newRow("SalidaQ0_6") << "SalidaQ0_6" << QRect(341, 526, 20, 20);
+        QTest::newRow("SalidaQ0_9") << "SalidaQ0_9" << QRect(381, 526, 20, 20);
+        QTest::newRow("SalidaQ0_10") << "SalidaQ0_10" << QRect(391, 505, 20, 20);
+        QTest::newRow("SalidaQ0_11") << "SalidaQ0_11" << QRect(417, 526, 20, 20);
+        QTest::newRow("LB1") << "LB1" << QRect(200, 2, -1, -1);
+        QTest::newRow("LB2") << "LB2" << QRect(494, 2, -1, -1);
         QTest::newRow("Anal1") << "Anal1" << QRect(492, 223, 120, 112);
         QTest::newRow("Anal2") << "Anal2" << QRect(492, 351, 120, 112);
         QTest::newRow("Indicador0") << "Indicador0" << QRect(10, 565, 190, 138);
@@ -91,6 +98,19 @@ private slots:
         else
             p = std::make_unique<Tfrm_simuladoromron>(nullptr, im.io);
         QCOMPARE(proba::solapan(p->SalidaQ0(output)), QStringList());
+    }
+
+    // On the Omron panel no wire meets a lamp, none crosses another, and the channel
+    // captions stand clear of everything.
+    void wiresClearOfLamps()
+    {
+        proba::Imaxe im;
+        Tfrm_simuladoromron p(nullptr, im.io);
+        for (int j = 0; j < 12; ++j)
+            QCOMPARE(proba::solapan(p.SalidaQ0(j), true), QStringList());
+        QCOMPARE(proba::cruces(p.PanelMaqueta).join(QLatin1Char(' ')), QString());
+        for (const char *name : {"LB1", "LB2"})
+            QCOMPARE(proba::solapan(p.control<QWidget>(QLatin1String(name)), true).join(QLatin1Char(' ')), QString());
     }
 
     void formAndRanges()

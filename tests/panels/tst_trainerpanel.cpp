@@ -264,9 +264,8 @@ private slots:
         QVERIFY(!p.Pulsadores->isActive());
     }
 
-    // Kinds, flags and states stay with the family; the next opening reads the kinds back
-    // and puts every push button at rest, while a switch shows what its flag says: one left
-    // closed is closed again, so its first click opens it.
+    // Kinds stay with the family; the next opening reads them back and puts every input at
+    // rest: a switch left closed is open again, flag and all, so its first click closes it.
     void stateSurvivesReopening()
     {
         proba::Imaxe im;
@@ -284,14 +283,15 @@ private slots:
         QCOMPARE(p.estado().TipoEntrada[6], 2);
         QCOMPARE(p.Cmb(6)->currentIndex(), 2);
         QCOMPARE(entrada(p, 6).picture, PushActuated);
-        QCOMPARE(entrada(p, 4).state, 1);
-        QCOMPARE(entrada(p, 4).picture, SwitchClosed);
-        QVERIFY(p.estado().Pulsado[3]);
-        p.ImagePulClick(4);
         QCOMPARE(entrada(p, 4).state, 0);
         QCOMPARE(entrada(p, 4).picture, SwitchOpen);
+        QVERIFY(!entrada(p, 4).lit);
+        QVERIFY(!p.estado().Pulsado[3]);
         p.ImagePulClick(4);
         QCOMPARE(entrada(p, 4).state, 1);
+        QCOMPARE(entrada(p, 4).picture, SwitchClosed);
+        p.ImagePulClick(4);
+        QCOMPARE(entrada(p, 4).state, 0);
     }
 
     // A family counting from 1: input k under "I" + k, flags and outputs from position 1.

@@ -2,6 +2,7 @@
 
 #include "panels.h"
 #include "qtbehaviours.h"
+#include "teclado.h"
 
 #include <QRadioButton>
 
@@ -120,6 +121,52 @@ private Q_SLOTS:
         QDoubleSpinBox dspin;
         dspin.setRange(0, 1024);
         QCOMPARE(qbox::setSpinValue(dspin, double(value)), double(held));
+    }
+
+    // What a user types is taken when the typing ends, by Enter or by leaving the spin, and
+    // clamped to the range; whoever follows the value sees the clamped one.
+    void typedValueClamps_data()
+    {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter"); // else the focus moves on
+        QTest::addColumn<int>("held");
+        QTest::newRow("above the maximum, Enter") << 0 << 18 << "25" << true << 18;
+        QTest::newRow("above the maximum, focus leaves") << 0 << 18 << "25" << false << 18;
+        QTest::newRow("first digit alone above") << 0 << 18 << "19" << true << 18;
+        QTest::newRow("below the minimum") << 0 << 18 << "-3" << true << 0;
+        QTest::newRow("below a minimum of 1") << 1 << 65535 << "0" << false << 1;
+        QTest::newRow("far above, more digits than an int") << 0 << 65535 << "99999999999999999999" << true << 65535;
+        QTest::newRow("far below") << 1 << 65535 << "-99999999999999999999" << false << 1;
+        QTest::newRow("inside") << 0 << 18 << "12" << true << 12;
+        QTest::newRow("negative range, below") << -10 << -2 << "-30" << true << -10;
+        QTest::newRow("negative range, above") << -10 << -2 << "5" << false << -2;
+        QTest::newRow("no number keeps the value") << 0 << 18 << "x" << true << 7;
+        QTest::newRow("a sign alone keeps the value") << 0 << 18 << "-" << false << 7;
+    }
+    void typedValueClamps()
+    {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(int, held);
+        QWidget w;
+        auto *spin = new qbox::SpinEdit(&w);
+        auto *next = new QLineEdit(&w);
+        next->move(0, 40);
+        spin->setRange(min, max);
+        spin->setValue(std::clamp(7, min, max));
+        QList<int> seen;
+        QObject::connect(spin, &QSpinBox::valueChanged, [&seen](int v) { seen << v; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        qboxtest::teclea(spin, typed, enter ? nullptr : next);
+        QCOMPARE(spin->value(), held);
+        QCOMPARE(spin->text(), QString::number(held));
+        // Whatever followed the keystrokes ends on the value held.
+        QCOMPARE(seen.isEmpty() ? spin->value() : seen.last(), held);
     }
 
     void checkBoxClickRunsOnEveryChange_data()

@@ -82,6 +82,16 @@ private:
 void EliminaMemoriaNomeada(const QString &nome);
 
 // ---------------------------------------------------------------------------------------
+// Threads
+// ---------------------------------------------------------------------------------------
+
+// Makes the calling thread one whose wake-ups never take the processor from the thread that
+// woke it: the interface thread that hands the worker an exchange goes on with its own
+// work, and the worker runs when a processor is free (at the latest when the interface
+// thread goes back to waiting for events). On Linux a batch thread; elsewhere nothing.
+void FioSenPrioridadeAoEspertar();
+
+// ---------------------------------------------------------------------------------------
 // Sockets of the link: IPv4, always non-blocking, every wait bounded
 // ---------------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -161,6 +162,21 @@ void MemoriaNomeada::pecha()
 }
 
 void EliminaMemoriaNomeada(const QString &nome) { ::shm_unlink(nomeShm(nome).constData()); }
+
+// ---------------------------------------------------------------------------------------
+// Threads
+// ---------------------------------------------------------------------------------------
+
+void FioSenPrioridadeAoEspertar()
+{
+#ifdef SCHED_BATCH
+    // A batch thread is never preferred on wake-up to the thread running (its share of the
+    // processor stays the same). Applies to the calling thread only.
+    sched_param p{};
+    p.sched_priority = 0;
+    ::sched_setscheduler(0, SCHED_BATCH, &p);
+#endif
+}
 
 // ---------------------------------------------------------------------------------------
 // Sockets of the link

@@ -114,6 +114,14 @@ void MemoriaNomeada::pecha()
 void EliminaMemoriaNomeada(const QString &nome) { Q_UNUSED(nome); }
 
 // ---------------------------------------------------------------------------------------
+// Threads
+// ---------------------------------------------------------------------------------------
+
+// Windows has no such class of thread; a lower priority would let a busy machine starve the
+// exchange, so the worker stays as it is.
+void FioSenPrioridadeAoEspertar() {}
+
+// ---------------------------------------------------------------------------------------
 // Sockets of the link
 // ---------------------------------------------------------------------------------------
 

@@ -27,6 +27,7 @@ void ClienteUDP::pecha()
         pechaSocket(fd_);
     fd_ = -1;
     conectado_ = false;
+    tempoPosto_ = 0;
 }
 
 void ClienteUDP::setBoundIP(const QString &ip)
@@ -142,24 +143,15 @@ int ClienteUDP::ReceiveBuffer(uint8_t *dest, int max, int timeoutMs)
         return 0;
     const size_t tope = size_t(std::max(max, 0));
     const QDeadlineTimer limite(std::max(timeoutMs, 0));
-    bool agardar = timeoutMs > 0; // a wait of nothing only looks at the socket
+    // Under a cancellation token the wait goes in slices and ends when it is requested.
+    const Cancelacion *c = Cancelacion::actual();
     for (;;) {
-        // A reply is rarely there the moment its request went out: the system is asked to
-        // wait first.
-        if (agardar) {
-            const int ev = agardaSocket(fd_, Lectura, int(limite.remainingTime()));
-            if (ev == 0)
-                return 0;
-            if (ev < 0) {
-                const Cancelacion *c = Cancelacion::actual();
-                if (c && c->pedida())
-                    return 0;
-                lastError_ = textoErroSocket(ultimoErroSocket());
-                pecha();
-                return -1;
-            }
-        }
-        const long n = recibeSocket(fd_, dest, tope);
+        if (c && c->pedida())
+            return 0;
+        // The wait and the taking of the reply are one call; a wait of nothing only looks.
+        const int resto = timeoutMs > 0 ? int(limite.remainingTime()) : 0;
+        const int fatia = c ? std::min(resto, Cancelacion::FatiaMs) : resto;
+        const long n = fatia > 0 ? recibeAgardando(fd_, dest, tope, fatia, tempoPosto_) : recibeSocket(fd_, dest, tope);
         if (n >= 0)
             return int(std::min<long>(n, long(tope)));
         const int erro = ultimoErroSocket();
@@ -174,7 +166,7 @@ int ClienteUDP::ReceiveBuffer(uint8_t *dest, int max, int timeoutMs)
             pecha();
             return -1;
         }
-        if (!agardar || limite.hasExpired())
+        if (fatia <= 0 || limite.hasExpired())
             return 0;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The launcher's UDP client (`ClienteUDP`): one plain non-blocking datagram socket, connected
+// The launcher's UDP client (`ClienteUDP`): one plain datagram socket (link/platform), connected
 // to the PLC it sends to, so that only that address and port can answer: the system drops
 // every datagram from any other sender. It takes the datagrams that come back one at a time,
-// each wait bounded. Broadcast destinations may be sent to (no reply from a broadcast address
+// each wait bounded, the wait and the taking one call. Broadcast destinations may be sent to (no reply from a broadcast address
 // is ever taken, since no PLC answers from one).
 #include <QByteArray>
 #include <QString>
@@ -71,4 +71,5 @@ private:
     bool conectado_ = false;
     uint32_t destino_ = 0;
     uint16_t portoDestino_ = 0;
+    int tempoPosto_ = 0; // the receive time-out the socket holds
 };

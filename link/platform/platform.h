@@ -101,7 +101,10 @@ enum class TipoSocket {
     Fluxo,     // TCP, small frames sent at once (no Nagle delay)
     Datagrama, // UDP, broadcast destinations allowed
 };
-// A new non-blocking socket of that kind, or -1.
+// A new socket of that kind, or -1. No call on it ever blocks but recibeAgardando, whose
+// wait is bounded (a stream socket, and a datagram socket on Windows, are non-blocking; a
+// datagram socket elsewhere waits in its receive, with the system's time-out, so that a
+// wait for a reply and the taking of it are one call).
 int abreSocket(TipoSocket tipo);
 void pechaSocket(int fd);
 bool ponNonBloqueante(int fd);
@@ -124,6 +127,11 @@ long enviaSocket(int fd, const void *datos, std::size_t n);
 // part past max dropped): the bytes taken, 0 when a stream's peer closed its end, or -1.
 // With espia the bytes stay on the socket.
 long recibeSocket(int fd, void *dest, std::size_t max, bool espia = false);
+
+// Waits at most ms (above 0) for data and takes it as recibeSocket does: the bytes taken,
+// or -1 with erroTenteDeNovo when nothing came in time. `tempoPosto` keeps the time-out the
+// socket was last given (0 at first), so that an unchanged wait costs no further call.
+long recibeAgardando(int fd, void *dest, std::size_t max, int ms, int &tempoPosto);
 
 // The last socket error of the calling thread, and what it means.
 int ultimoErroSocket();

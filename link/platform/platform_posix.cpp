@@ -199,7 +199,9 @@ int abreSocket(TipoSocket tipo)
     const int fd = ::socket(AF_INET, (fluxo ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, fluxo ? IPPROTO_TCP : IPPROTO_UDP);
     if (fd < 0)
         return -1;
-    if (!ponNonBloqueante(fd)) {
+    // A datagram socket stays blocking for recibeAgardando; every other call on it says
+    // MSG_DONTWAIT.
+    if (fluxo && !ponNonBloqueante(fd)) {
         ::close(fd);
         return -1;
     }
@@ -254,11 +256,27 @@ uint16_t portoLocal(int fd)
     return ntohs(sa.sin_port);
 }
 
-long enviaSocket(int fd, const void *datos, std::size_t n) { return long(::send(fd, datos, n, MSG_NOSIGNAL)); }
+long enviaSocket(int fd, const void *datos, std::size_t n)
+{
+    return long(::send(fd, datos, n, MSG_NOSIGNAL | MSG_DONTWAIT));
+}
 
 long recibeSocket(int fd, void *dest, std::size_t max, bool espia)
 {
-    return long(::recv(fd, dest, max, espia ? MSG_PEEK : 0));
+    return long(::recv(fd, dest, max, MSG_DONTWAIT | (espia ? MSG_PEEK : 0)));
+}
+
+long recibeAgardando(int fd, void *dest, std::size_t max, int ms, int &tempoPosto)
+{
+    if (ms != tempoPosto) {
+        timeval t{};
+        t.tv_sec = ms / 1000;
+        t.tv_usec = (ms % 1000) * 1000;
+        if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t) != 0)
+            return -1;
+        tempoPosto = ms;
+    }
+    return long(::recv(fd, dest, max, 0));
 }
 
 int ultimoErroSocket() { return errno; }

@@ -223,6 +223,20 @@ long recibeSocket(int fd, void *dest, std::size_t max, bool espia)
     return long(r);
 }
 
+long recibeAgardando(int fd, void *dest, std::size_t max, int ms, int &tempoPosto)
+{
+    // The socket is non-blocking here: the wait is the system's poll.
+    Q_UNUSED(tempoPosto);
+    const int ev = sondaSocket(fd, Lectura, ms);
+    if (ev == 0) {
+        WSASetLastError(WSAEWOULDBLOCK);
+        return -1;
+    }
+    if (ev < 0)
+        return -1;
+    return recibeSocket(fd, dest, max);
+}
+
 int ultimoErroSocket() { return WSAGetLastError(); }
 bool erroEnCurso(int erro) { return erro == WSAEWOULDBLOCK || erro == WSAEINPROGRESS; }
 bool erroTenteDeNovo(int erro) { return erro == WSAEWOULDBLOCK || erro == WSAEINTR; }

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using Reloxo = std::chrono::steady_clock;
@@ -574,8 +576,36 @@ private:
 
 // ---------------------------------------------------------------------------------------
 
+// Why interface-thread ticks were slow: the thread's context switches and page faults across
+// each tick over 1 ms, read around the tick (outside its timed part). A voluntary switch is
+// a wait inside the tick (a lock, a system call that blocks); an involuntary one is the
+// system giving the processor to another thread.
+struct Lentos {
+    int n = 0, bloqueados = 0, desprazados = 0, fallosPaxina = 0;
+    rusage antes{};
+    void comeza() { getrusage(RUSAGE_THREAD, &antes); }
+    void remata(double tickUs)
+    {
+        if (tickUs < 1000)
+            return;
+        rusage d{};
+        getrusage(RUSAGE_THREAD, &d);
+        ++n;
+        bloqueados += d.ru_nvcsw > antes.ru_nvcsw;
+        desprazados += d.ru_nivcsw > antes.ru_nivcsw;
+        fallosPaxina += d.ru_minflt + d.ru_majflt > antes.ru_minflt + antes.ru_majflt;
+    }
+    std::string texto() const
+    {
+        char b[64];
+        std::snprintf(b, sizeof b, "%d (%d/%d/%d)", n, bloqueados, desprazados, fallosPaxina);
+        return b;
+    }
+};
+
 struct Mudo;
 struct Resultado {
+    Lentos lentosReais, lentosMudo;
     Cifras tick, tickReal, atraso;
     double mudoTickUs = -1, mudoParadaMs = -1;
     int mudoTicks = 0, mudoSaltados = 0;
@@ -611,9 +641,11 @@ void mideAtraso(Familia &f, std::mt19937 &azar, Resultado &r, std::vector<double
     // The launcher's tick: the hand-over to the worker; what it costs the interface thread.
     QtExchangeTimer temporizador(
         [&] {
+            r.lentosReais.comeza();
             const auto t0 = Reloxo::now();
             f.enlace->TiempoLecturaEscrituraTimer();
             ticksReais.push_back(us(Reloxo::now() - t0));
+            r.lentosReais.remata(ticksReais.back());
         },
         PeriodoMs);
     QTimer scan, escritura, limite;
@@ -675,6 +707,7 @@ void mideAtraso(Familia &f, std::mt19937 &azar, Resultado &r, std::vector<double
 // timer: the longest time one tick held the interface thread, and the longest stall of the
 // interface thread's event loop seen by a 5 ms timer (what the worker's results cost too).
 struct Mudo {
+    Lentos lentos;
     double tickMaximoUs = 0, paradaMaximaMs = 0;
     int ticks = 0, saltados = 0;
     bool medido = false;
@@ -689,9 +722,12 @@ Mudo mideMudo(Familia &f)
     const int saltadosAntes = f.enlace->ticksSaltados();
     QtExchangeTimer temporizador(
         [&] {
+            m.lentos.comeza();
             const auto t0 = Reloxo::now();
             f.enlace->TiempoLecturaEscrituraTimer();
-            m.tickMaximoUs = std::max(m.tickMaximoUs, us(Reloxo::now() - t0));
+            const double t = us(Reloxo::now() - t0);
+            m.tickMaximoUs = std::max(m.tickMaximoUs, t);
+            m.lentos.remata(t);
             ++m.ticks;
         },
         PeriodoMs);
@@ -763,6 +799,7 @@ Resultado mide(Familia &f, std::mt19937 &azar)
     const Mudo m = mideMudo(f);
     if (m.medido) {
         r.mudoTickUs = m.tickMaximoUs;
+        r.lentosMudo = m.lentos;
         r.mudoParadaMs = m.paradaMaximaMs;
         r.mudoTicks = m.ticks;
         r.mudoSaltados = m.saltados;
@@ -842,27 +879,33 @@ int main(int argc, char **argv)
     std::printf("\nSilent peer: the PLC takes the requests and never answers, 3 s of the real 50 ms timer.\n"
                 "Longest time one tick held the interface thread, and the longest stall of the interface\n"
                 "thread's event loop seen by a 5 ms timer. Goal: tick under %.0f ms.\n", MetaMudoMs);
-    std::printf("| %-28s | %5s | %7s | %16s | %17s | %-8s |\n", "family", "ticks", "skipped", "longest tick us",
-                "longest stall ms", "goal");
-    std::printf("|------------------------------|-------|---------|------------------|-------------------|----------|\n");
+    std::printf("| %-28s | %5s | %7s | %16s | %17s | %-16s | %-8s |\n", "family", "ticks", "skipped", "longest tick us",
+                "longest stall ms", "over 1 ms (b/p/f)", "goal");
+    std::printf("|------------------------------|-------|---------|------------------|-------------------|------------------|"
+                "----------|\n");
     for (size_t i = 0; i < familias.size(); ++i) {
         const Resultado &r = resultados[i];
         if (r.mudoTickUs < 0)
             continue;
-        std::printf("| %-28s | %5d | %7d | %16.1f | %17.1f | %-8s |\n", familias[i]->nome().c_str(), r.mudoTicks,
-                    r.mudoSaltados, r.mudoTickUs, r.mudoParadaMs, r.mudoTickUs < MetaMudoMs * 1000 ? "met" : "NOT met");
+        std::printf("| %-28s | %5d | %7d | %16.1f | %17.1f | %-16s | %-8s |\n", familias[i]->nome().c_str(), r.mudoTicks,
+                    r.mudoSaltados, r.mudoTickUs, r.mudoParadaMs, r.lentosMudo.texto().c_str(),
+                    r.mudoTickUs < MetaMudoMs * 1000 ? "met" : "NOT met");
     }
 
     std::printf("\nTicks of the timed run (real 50 ms timer, peer polled in between): the hand-over to the\n"
                 "worker, what one tick costs the interface thread:\n");
-    std::printf("| %-28s | %5s | %14s | %11s | %9s | %13s |\n", "family", "ticks", "tick median us", "tick p99 us",
-                "max us", "delay samples");
-    std::printf("|------------------------------|-------|----------------|-------------|-----------|---------------|\n");
+    std::printf("| %-28s | %5s | %14s | %11s | %9s | %-16s | %13s |\n", "family", "ticks", "tick median us", "tick p99 us",
+                "max us", "over 1 ms (b/p/f)", "delay samples");
+    std::printf("|------------------------------|-------|----------------|-------------|-----------|------------------|"
+                "---------------|\n");
     for (size_t i = 0; i < familias.size(); ++i) {
         const Resultado &r = resultados[i];
-        std::printf("| %-28s | %5zu | %14.1f | %11.1f | %9.0f | %13zu |\n", familias[i]->nome().c_str(), r.tickReal.n,
-                    r.tickReal.mediana, r.tickReal.p99, r.tickReal.maximo, r.atraso.n);
+        std::printf("| %-28s | %5zu | %14.1f | %11.1f | %9.0f | %-16s | %13zu |\n", familias[i]->nome().c_str(),
+                    r.tickReal.n, r.tickReal.mediana, r.tickReal.p99, r.tickReal.maximo, r.lentosReais.texto().c_str(),
+                    r.atraso.n);
     }
+    std::printf("over 1 ms (b/p/f): ticks of the interface thread over 1 ms, and of them those in which the\n"
+                "thread waited (b), was preempted (p) or took a page fault (f).\n");
     std::printf("\n");
     for (auto &f : familias)
         if (const char *n = f->nota())

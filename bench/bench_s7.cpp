@@ -1,9 +1,10 @@
 // One S7 exchange tick of the S7-1200/1500 family (read outputs, write inputs, read analog
-// outputs, write analog inputs) on loopback against node-snap7's server: our layer, then a
+// outputs, write analog inputs) on loopback against node-snap7's server: our layer and a
 // plain blocking-socket client sending the same frames on the same server (one send and
-// the reads of the reply, nothing else: the floor a client can reach), then node-snap7's own
-// client for the record (it sleeps 1 ms in its wait loop, so it is no measure). Prints
-// medians, 99th percentiles and the ratio ours / plain socket.
+// the reads of the reply, nothing else: the floor a client can reach), interleaved in an
+// order drawn at random each round; then node-snap7's own client for the record (it sleeps
+// 1 ms in its wait loop, so it is no measure). Prints medians, 99th percentiles and the
+// ratio ours / plain socket. An optional first argument repeats the order of a seed.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,11 +23,11 @@
 #include "link/imaxees.h"
 #include "link/nodave.h"
 #include "tests/peers/s7_server/s7peer.h"
+#include "intercalado.h"
 
 namespace {
 
-constexpr int ticks = 3000;
-constexpr int warmUp = 200;
+constexpr int roldas = 15, porRolda = 200, ticks = roldas * porRolda;
 // A typical trainer window: two digital bytes each way, one analog output word and two
 // analog input words.
 constexpr int numSaidas = 2, numEntradas = 2, numEntradasAna = 4, numSaidasAna = 2;
@@ -35,31 +36,6 @@ constexpr int dirSaidas = 0, dirEntradas = 0, dirSaidasAna = 64, dirEntradasAna 
 struct Stats {
     double median = 0, p90 = 0, p99 = 0;
 };
-
-Stats stats(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    auto at = [&](double q) { return t[std::min(t.size() - 1, size_t(q * double(t.size())))]; };
-    return {at(0.5), at(0.9), at(0.99)};
-}
-
-// Times `ticks` calls of tick after the warm-up; false when one failed.
-template <typename Tick>
-bool timeTicks(Tick tick, Stats *out)
-{
-    bool ok = true;
-    std::vector<double> t;
-    for (int i = 0; ok && i < warmUp; ++i)
-        ok = tick();
-    for (int i = 0; ok && i < ticks; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        ok = tick();
-        t.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    }
-    if (ok)
-        *out = stats(t);
-    return ok;
-}
 
 // The plain client: a blocking socket, the layer's own frames, each reply read as its TPKT
 // header and then its body.
@@ -114,47 +90,40 @@ struct PlainClient {
     }
 };
 
-bool plain(int port, Stats *out)
-{
-    PlainClient c;
-    if (!c.open(port))
-        return false;
-    const uint8_t zeros[16] = {};
-    return timeTicks(
-        [&] {
-            return c.request(daveWire::readRequest(++c.ref, daveOutputs, 0, dirSaidas, numSaidas))
-                   && c.request(daveWire::writeRequest(++c.ref, daveInputs, 0, dirEntradas, numEntradas, zeros))
-                   && c.request(daveWire::readRequest(++c.ref, daveOutputs, 0, dirSaidasAna, numSaidasAna))
-                   && c.request(daveWire::writeRequest(++c.ref, daveInputs, 0, dirEntradasAna, numEntradasAna, zeros));
-        },
-        out);
-}
-
-bool ours(int port, Stats *out)
-{
-    const int h = openSocket(port, "127.0.0.1");
-    if (h <= 0)
-        return false;
-    daveOSserialType fds;
-    fds.rfd = fds.wfd = h;
-    daveInterface *di = daveNewInterface(fds, "IF1", 0, daveProtoISOTCP, daveSpeed187k);
-    di->timeout = 5000000;
-    daveConnection *dc = daveNewConnection(di, 0, 0, 0);
-    bool ok = daveConnectPLC(dc) == 0;
+// Our layer on its own connection, as the exchange uses it.
+struct OurClient {
+    int h = 0;
+    daveInterface *di = nullptr;
+    daveConnection *dc = nullptr;
     ImaxeES im;
-    auto tick = [&] {
+    ~OurClient()
+    {
+        daveFreeConnection(dc);
+        daveFreeInterface(di);
+        if (h > 0)
+            closeSocket(h);
+    }
+    bool open(int port)
+    {
+        h = openSocket(port, "127.0.0.1");
+        if (h <= 0)
+            return false;
+        daveOSserialType fds;
+        fds.rfd = fds.wfd = h;
+        di = daveNewInterface(fds, "IF1", 0, daveProtoISOTCP, daveSpeed187k);
+        di->timeout = 5000000;
+        dc = daveNewConnection(di, 0, 0, 0);
+        return daveConnectPLC(dc) == 0;
+    }
+    bool tick()
+    {
         int r = daveReadBytes(dc, daveOutputs, 0, dirSaidas, numSaidas, &im.SaidasDixitais[1]);
         r |= daveWriteBytes(dc, daveInputs, 0, dirEntradas, numEntradas, &im.EntradasDixitais[1]);
         r |= daveReadBytes(dc, daveOutputs, 0, dirSaidasAna, numSaidasAna, &im.SaidasAnaloxicas[1]);
         r |= daveWriteBytes(dc, daveInputs, 0, dirEntradasAna, numEntradasAna, &im.EntradasAnaloxicas[1]);
         return r == 0;
-    };
-    ok = ok && timeTicks(tick, out);
-    daveFreeConnection(dc);
-    daveFreeInterface(di);
-    closeSocket(h);
-    return ok;
-}
+    }
+};
 
 bool snap7Client(const QString &folder, int port, Stats *out)
 {
@@ -187,27 +156,44 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "S7 server peer: %s\n", qPrintable(why));
         return 1;
     }
-    Stats a, b, c;
-    if (!ours(peer.port(), &a)) {
-        std::fprintf(stderr, "our S7 layer failed a request\n");
+    OurClient ours;
+    PlainClient plain;
+    if (!ours.open(peer.port()) || !plain.open(peer.port())) {
+        std::fprintf(stderr, "a client could not connect\n");
         return 1;
     }
-    if (!plain(peer.port(), &c)) {
-        std::fprintf(stderr, "the plain-socket client failed a request\n");
+    const uint8_t zeros[16] = {};
+    bench::Intercalado clients;
+    const size_t iOurs = clients.engade("ours (link/nodave)", [&](int) { return ours.tick(); });
+    const size_t iPlain = clients.engade("plain blocking socket", [&](int) {
+        return plain.request(daveWire::readRequest(++plain.ref, daveOutputs, 0, dirSaidas, numSaidas))
+               && plain.request(daveWire::writeRequest(++plain.ref, daveInputs, 0, dirEntradas, numEntradas, zeros))
+               && plain.request(daveWire::readRequest(++plain.ref, daveOutputs, 0, dirSaidasAna, numSaidasAna))
+               && plain.request(daveWire::writeRequest(++plain.ref, daveInputs, 0, dirEntradasAna, numEntradasAna, zeros));
+    });
+    clients.corre(roldas, porRolda, bench::semente(argc, argv));
+    if (clients.fallos() != 0) {
+        std::fprintf(stderr, "a client failed %d requests\n", clients.fallos());
         return 1;
     }
+    Stats b;
     if (!snap7Client(folder, peer.port(), &b)) {
         std::fprintf(stderr, "node-snap7's client failed\n");
         return 1;
     }
-    std::printf("S7 exchange tick, family S7-1200/1500 (4 requests), loopback, node-snap7 server, %d ticks\n", ticks);
+    const bench::Cifras a = clients[iOurs].cifras(), c = clients[iPlain].cifras();
+    std::printf("S7 exchange tick, family S7-1200/1500 (4 requests), loopback, node-snap7 server,\n%s\n",
+                clients.descricion().c_str());
     std::printf("Goal: ours at most 1.05 x the plain-socket client (median).\n");
-    std::printf("| client                       | median (us) | 90th percentile (us) | 99th percentile (us) |\n");
-    std::printf("|------------------------------|------------:|---------------------:|---------------------:|\n");
-    std::printf("| ours (link/nodave)           | %11.1f | %20.1f | %20.1f |\n", a.median, a.p90, a.p99);
-    std::printf("| plain blocking socket        | %11.1f | %20.1f | %20.1f |\n", c.median, c.p90, c.p99);
-    std::printf("| ratio ours / plain socket    | %11.2f | %20.2f | %20.2f |\n", a.median / c.median, a.p90 / c.p90, a.p99 / c.p99);
-    std::printf("| node-snap7 S7Client (record) | %11.1f | %20.1f | %20s |\n", b.median, b.p90, "-");
-    std::printf("%s\n", a.median <= 1.05 * c.median ? "goal met" : "goal NOT met");
+    std::printf("| client                       | median (us) | 90th percentile (us) | 99th percentile (us) | CPU us/tick |\n");
+    std::printf("|------------------------------|------------:|---------------------:|---------------------:|------------:|\n");
+    std::printf("| ours (link/nodave)           | %11.1f | %20.1f | %20.1f | %11.1f |\n", a.mediana, a.p90, a.p99,
+                clients[iOurs].cpuPorTickUs());
+    std::printf("| plain blocking socket        | %11.1f | %20.1f | %20.1f | %11.1f |\n", c.mediana, c.p90, c.p99,
+                clients[iPlain].cpuPorTickUs());
+    std::printf("| ratio ours / plain socket    | %11.2f | %20.2f | %20.2f | %11.2f |\n", a.mediana / c.mediana, a.p90 / c.p90,
+                a.p99 / c.p99, clients[iOurs].cpuPorTickUs() / clients[iPlain].cpuPorTickUs());
+    std::printf("| node-snap7 S7Client (record) | %11.1f | %20.1f | %20s | %11s |\n", b.median, b.p90, "-", "-");
+    std::printf("%s\n", a.mediana <= 1.05 * c.mediana ? "goal met" : "goal NOT met");
     return 0;
 }

@@ -2,74 +2,135 @@
 
 #include "cancelacion.h"
 #include "enderezoip.h"
+#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QHostAddress>
-#include <QUdpSocket>
 #include <algorithm>
+
+using namespace Plataforma;
+
+namespace {
+// How long a send may wait for room in the system's buffers.
+constexpr int EsperaEnvioMs = 20;
+
+QString enderezoNonValido() { return QCoreApplication::translate("ClienteUDP", "La Dirección IP no es válida"); }
+} // namespace
 
 ErroClienteUDP::ErroClienteUDP(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-ClienteUDP::ClienteUDP() = default;
-ClienteUDP::~ClienteUDP() = default;
+ClienteUDP::~ClienteUDP() { pecha(); }
+
+void ClienteUDP::pecha()
+{
+    if (fd_ >= 0)
+        pechaSocket(fd_);
+    fd_ = -1;
+    conectado_ = false;
+    tempoPosto_ = 0;
+}
 
 void ClienteUDP::setBoundIP(const QString &ip)
 {
     if (ip != boundIP_)
-        socket_.reset();
+        pecha();
     boundIP_ = ip;
 }
 
 void ClienteUDP::setBoundPort(uint16_t port)
 {
     if (port != boundPort_)
-        socket_.reset();
+        pecha();
     boundPort_ = port;
 }
 
-bool ClienteUDP::isBound() const { return socket_ && socket_->state() == QAbstractSocket::BoundState; }
+uint16_t ClienteUDP::localPort() const { return fd_ >= 0 ? portoLocal(fd_) : 0; }
 
-uint16_t ClienteUDP::localPort() const { return isBound() ? socket_->localPort() : 0; }
+bool ClienteUDP::bind() { return fd_ >= 0 || abre(); }
 
-bool ClienteUDP::bind()
+bool ClienteUDP::abre()
 {
-    if (isBound())
-        return true;
-    QHostAddress local(QHostAddress::AnyIPv4);
-    if (!boundIP_.isEmpty()) {
-        uint32_t a = 0;
-        if (!EnderezoIP::le(boundIP_, a)) {
-            lastError_ = QCoreApplication::translate("ClienteUDP", "La Dirección IP no es válida") + QStringLiteral(": ") + boundIP_;
-            return false;
-        }
-        local = QHostAddress(a);
-    }
-    auto s = std::make_unique<QUdpSocket>();
-    if (!s->bind(local, boundPort_)) {
-        lastError_ = s->errorString();
+    pecha();
+    uint32_t local = 0;
+    if (!boundIP_.isEmpty() && !EnderezoIP::le(boundIP_, local)) {
+        lastError_ = enderezoNonValido() + QStringLiteral(": ") + boundIP_;
         return false;
     }
-    socket_ = std::move(s);
+    const int fd = abreSocket(TipoSocket::Datagrama);
+    if (fd < 0) {
+        lastError_ = textoErroSocket(ultimoErroSocket());
+        return false;
+    }
+    // Without a local end of its own the socket is bound by the connect, to the address of
+    // the PLC's route only: it never listens on every interface.
+    if ((local != 0 || boundPort_ != 0) && !ligaSocket(fd, local, boundPort_)) {
+        lastError_ = textoErroSocket(ultimoErroSocket());
+        pechaSocket(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void ClienteUDP::descartaPendentes()
+{
+    char lixo[1];
+    while (recibeSocket(fd_, lixo, 0) >= 0 || erroRexeitado(ultimoErroSocket())) {
+    }
+}
+
+bool ClienteUDP::conecta(const QString &host, uint16_t port)
+{
+    uint32_t a = 0;
+    if (!EnderezoIP::le(host, a)) {
+        lastError_ = enderezoNonValido();
+        return false;
+    }
+    if (conectado() && a == destino_ && port == portoDestino_)
+        return true;
+    // A socket that was connected elsewhere starts afresh: the local address the last
+    // connect picked may not reach the new destination.
+    if (conectado_)
+        pecha();
+    if (!bind())
+        return false;
+    if (conectaSocket(fd_, a, port) != ConexionSocket::Feita) {
+        lastError_ = textoErroSocket(ultimoErroSocket());
+        pecha();
+        return false;
+    }
+    conectado_ = true;
+    destino_ = a;
+    portoDestino_ = port;
+    // Datagrams that reached the socket before it was connected came from anyone.
+    descartaPendentes();
     return true;
 }
 
 void ClienteUDP::SendBuffer(const QString &host, uint16_t port, const QByteArray &datagram)
 {
     const QString where = host + QLatin1Char(':') + QString::number(port);
-    uint32_t a = 0;
-    if (!EnderezoIP::le(host, a)) {
-        lastError_ = QCoreApplication::translate("ClienteUDP", "La Dirección IP no es válida");
+    if (!conecta(host, port))
         throw ErroClienteUDP(where + QStringLiteral(": ") + lastError_);
-    }
-    if (!bind())
-        throw ErroClienteUDP(where + QStringLiteral(": ") + lastError_);
-    const qint64 sent = socket_->writeDatagram(datagram, QHostAddress(a), port);
-    if (sent != datagram.size()) {
-        lastError_ = socket_->errorString();
-        // Qt keeps the failed write's error and closes the socket at its next wait, taking
-        // that error for one of the wait; a socket bound afresh at the next use is cleaner.
-        socket_.reset();
+    const auto limite = QDeadlineTimer(EsperaEnvioMs);
+    bool rexeitado = false;
+    for (;;) {
+        const long n = enviaSocket(fd_, datagram.constData(), size_t(datagram.size()));
+        if (n == datagram.size())
+            return;
+        const int erro = n < 0 ? ultimoErroSocket() : 0;
+        // The destination refused an earlier datagram (nobody listened there then): that is
+        // told at this send, once; this datagram goes out all the same.
+        if (n < 0 && erroRexeitado(erro) && !rexeitado) {
+            rexeitado = true;
+            continue;
+        }
+        if (n < 0 && erroTenteDeNovo(erro) && !limite.hasExpired()
+            && agardaSocket(fd_, Escritura, int(limite.remainingTime())) > 0)
+            continue;
+        lastError_ = n < 0 ? textoErroSocket(erro) : QStringLiteral("%1 / %2").arg(n).arg(datagram.size());
+        // A socket opened afresh at the next use is cleaner than one with a failure behind it.
+        pecha();
         throw ErroClienteUDP(where + QStringLiteral(": ") + lastError_);
     }
 }
@@ -78,30 +139,34 @@ int ClienteUDP::ReceiveBuffer(uint8_t *dest, int max, int timeoutMs)
 {
     if (!bind())
         return -1;
-    QDeadlineTimer deadline(std::max(timeoutMs, 0));
-    // waitForReadyRead may come back early without a datagram; keep waiting until the deadline.
+    if (!conectado_)
+        return 0;
+    const size_t tope = size_t(std::max(max, 0));
+    const QDeadlineTimer limite(std::max(timeoutMs, 0));
     // Under a cancellation token the wait goes in slices and ends when it is requested.
     const Cancelacion *c = Cancelacion::actual();
-    while (!socket_->hasPendingDatagrams()) {
+    for (;;) {
         if (c && c->pedida())
             return 0;
-        const qint64 left = c ? std::min<qint64>(deadline.remainingTime(), Cancelacion::FatiaMs) : deadline.remainingTime();
-        if (left <= 0 || !socket_->waitForReadyRead(int(left))) {
-            if (!isBound()) { // the wait failed and Qt closed the socket
-                lastError_ = socket_->errorString();
-                socket_.reset();
-                return 0;
-            }
-            if (socket_->hasPendingDatagrams())
-                break;
-            if (deadline.hasExpired() || socket_->error() != QAbstractSocket::SocketTimeoutError)
-                return 0;
+        // The wait and the taking of the reply are one call; a wait of nothing only looks.
+        const int resto = timeoutMs > 0 ? int(limite.remainingTime()) : 0;
+        const int fatia = c ? std::min(resto, Cancelacion::FatiaMs) : resto;
+        const long n = fatia > 0 ? recibeAgardando(fd_, dest, tope, fatia, tempoPosto_) : recibeSocket(fd_, dest, tope);
+        if (n >= 0)
+            return int(std::min<long>(n, long(tope)));
+        const int erro = ultimoErroSocket();
+        // The PLC's port refused an earlier request (the system tells it once): what comes
+        // behind it is still looked at.
+        if (erroRexeitado(erro)) {
+            lastError_ = textoErroSocket(erro);
+            continue;
         }
+        if (!erroTenteDeNovo(erro)) {
+            lastError_ = textoErroSocket(erro);
+            pecha();
+            return -1;
+        }
+        if (fatia <= 0 || limite.hasExpired())
+            return 0;
     }
-    const qint64 n = socket_->readDatagram(reinterpret_cast<char *>(dest), std::max(max, 0));
-    if (n < 0) {
-        lastError_ = socket_->errorString();
-        return 0;
-    }
-    return int(n);
 }

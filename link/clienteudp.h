@@ -1,15 +1,13 @@
 #pragma once
-// The launcher's UDP client (`ClienteUDP`): one socket bound to a local address and port,
-// sending datagrams to an explicit destination and taking the datagrams that come back to
-// its own port, one at a time, each wait bounded. Broadcast destinations are allowed (Qt
-// switches broadcasting on for every UDP socket).
+// The launcher's UDP client (`ClienteUDP`): one plain datagram socket (link/platform), connected
+// to the PLC it sends to, so that only that address and port can answer: the system drops
+// every datagram from any other sender. It takes the datagrams that come back one at a time,
+// each wait bounded, the wait and the taking one call. Broadcast destinations may be sent to (no reply from a broadcast address
+// is ever taken, since no PLC answers from one).
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
-
-class QUdpSocket;
 
 // A datagram that could not be sent (bad destination, socket error). The message names the
 // destination and the system's reason.
@@ -21,40 +19,57 @@ public:
 
 class ClienteUDP {
 public:
-    ClienteUDP();
+    ClienteUDP() = default;
     ~ClienteUDP();
     ClienteUDP(const ClienteUDP &) = delete;
     ClienteUDP &operator=(const ClienteUDP &) = delete;
 
-    // Local end, used when the socket is bound: by default any address and a port the system
-    // picks. Changing it closes a socket already bound; the next use binds again.
+    // Local end: by default the address the connect picks for the PLC's route and a port the
+    // system picks. Changing it closes a socket already open; the next use opens it again.
     void setBoundIP(const QString &ip);
     void setBoundPort(uint16_t port);
     QString boundIP() const { return boundIP_; }
     uint16_t boundPort() const { return boundPort_; }
 
-    // Binds the socket when it is not bound yet (the first send or receive does it too).
+    // Opens the socket with the local end given when it is not open yet (the first send or
+    // connect does it too). A socket that is open but not connected takes no datagram.
     bool bind();
-    bool isBound() const;
-    // The local port replies come back to; 0 before the socket is bound.
+    bool isBound() const { return fd_ >= 0; }
+    // The local port replies come back to; 0 before the socket is open.
     uint16_t localPort() const;
 
-    // Sends one datagram to `host` (dotted IPv4 text, read by EnderezoIP) at `port`. Throws
-    // ErroClienteUDP when the address is not valid or the datagram cannot be sent.
+    // Connects the socket to `host` (dotted IPv4 text, read by EnderezoIP) at `port`: from
+    // then on only datagrams from there are taken. Whatever came before is dropped. A new
+    // destination gets a socket of its own (replies meant for the last one are lost with
+    // it); the same destination keeps the socket, so a late reply is still taken.
+    bool conecta(const QString &host, uint16_t port);
+    bool conectado() const { return fd_ >= 0 && conectado_; }
+
+    // Sends one datagram to `host` at `port`, connecting to it first. Throws ErroClienteUDP
+    // when the address is not valid or the datagram cannot be sent.
     void SendBuffer(const QString &host, uint16_t port, const QByteArray &datagram);
 
-    // Waits at most `timeoutMs` for one datagram and takes it off the socket whole; copies at
-    // most `max` bytes of it into `dest` (the rest of a longer datagram is dropped). Returns
-    // the number of bytes copied: 0 when nothing arrived in time (or the datagram was empty),
-    // -1 when the socket cannot be used.
+    // Waits at most `timeoutMs` for one datagram from the connected destination and takes it
+    // off the socket whole; copies at most `max` bytes of it into `dest` (the rest of a longer
+    // datagram is dropped). Returns the number of bytes copied: 0 when nothing arrived in
+    // time (or the datagram was empty, or no destination is connected yet), -1 when the
+    // socket cannot be used.
     int ReceiveBuffer(uint8_t *dest, int max, int timeoutMs);
 
     // The system's reason for the last failure.
     QString lastError() const { return lastError_; }
 
 private:
+    void pecha();
+    bool abre();
+    void descartaPendentes();
+
     QString boundIP_;
     uint16_t boundPort_ = 0;
     QString lastError_;
-    std::unique_ptr<QUdpSocket> socket_;
+    int fd_ = -1;
+    bool conectado_ = false;
+    uint32_t destino_ = 0;
+    uint16_t portoDestino_ = 0;
+    int tempoPosto_ = 0; // the receive time-out the socket holds
 };

@@ -1,5 +1,7 @@
 #include "traballador.h"
 
+#include "platform/platform.h"
+
 Traballador::Traballador() : fio_([this] { bucle(); }) {}
 
 Traballador::~Traballador() { para(); }
@@ -49,6 +51,8 @@ void Traballador::executa(const std::function<void()> &tarefa)
 
 void Traballador::bucle()
 {
+    // Handing the worker a task must not cost the interface thread its processor.
+    Plataforma::FioSenPrioridadeAoEspertar();
     for (;;) {
         std::function<void()> tarefa;
         {

@@ -96,6 +96,73 @@ void EliminaMemoriaNomeada(const QString &nome);
 // compares with.
 uint IdUsuario();
 
+// ---------------------------------------------------------------------------------------
+// Threads
+// ---------------------------------------------------------------------------------------
+
+// Makes the calling thread one whose wake-ups never take the processor from the thread that
+// woke it: the interface thread that hands the worker an exchange goes on with its own
+// work, and the worker runs when a processor is free (at the latest when the interface
+// thread goes back to waiting for events). On Linux a batch thread; elsewhere nothing.
+void FioSenPrioridadeAoEspertar();
+
+// ---------------------------------------------------------------------------------------
+// Sockets of the link: IPv4, always non-blocking, every wait bounded
+// ---------------------------------------------------------------------------------------
+
+// A socket is known by its handle as an int; -1 is none. Addresses are IPv4 in host
+// order (as EnderezoIP reads them), ports 16-bit.
+enum class TipoSocket {
+    Fluxo,     // TCP, small frames sent at once (no Nagle delay)
+    Datagrama, // UDP, broadcast destinations allowed
+};
+// A new socket of that kind, or -1. No call on it ever blocks but recibeAgardando, whose
+// wait is bounded (a stream socket, and a datagram socket on Windows, are non-blocking; a
+// datagram socket elsewhere waits in its receive, with the system's time-out, so that a
+// wait for a reply and the taking of it are one call).
+int abreSocket(TipoSocket tipo);
+void pechaSocket(int fd);
+bool ponNonBloqueante(int fd);
+
+// Binds the local end (address 0: any; port 0: one the system picks).
+bool ligaSocket(int fd, uint32_t enderezo, uint16_t porto);
+// Starts a connect (port 0 fails). A datagram socket is connected at once: from then on it sends to that
+// destination only and the system drops every datagram from any other address or port.
+enum class ConexionSocket { Feita, EnCurso, Fallada };
+ConexionSocket conectaSocket(int fd, uint32_t enderezo, uint16_t porto);
+// The error a connect in progress ended with (0: none), or -1 when it cannot be read.
+int erroPendente(int fd);
+// The local port of a bound socket; 0 when it has none.
+uint16_t portoLocal(int fd);
+
+// Sends to the connected destination without waiting: the bytes taken, or -1 (the reason
+// in ultimoErroSocket). A peer that is gone gives an error, never a signal.
+long enviaSocket(int fd, const void *datos, std::size_t n);
+// Takes what has arrived without waiting, at most max bytes (a datagram is taken whole, the
+// part past max dropped): the bytes taken, 0 when a stream's peer closed its end, or -1.
+// With espia the bytes stay on the socket.
+long recibeSocket(int fd, void *dest, std::size_t max, bool espia = false);
+
+// Waits at most ms (above 0) for data and takes it as recibeSocket does: the bytes taken,
+// or -1 with erroTenteDeNovo when nothing came in time. `tempoPosto` keeps the time-out the
+// socket was last given (0 at first), so that an unchanged wait costs no further call.
+long recibeAgardando(int fd, void *dest, std::size_t max, int ms, int &tempoPosto);
+
+// The last socket error of the calling thread, and what it means.
+int ultimoErroSocket();
+bool erroEnCurso(int erro);      // a connect still in progress
+bool erroTenteDeNovo(int erro);  // nothing to do yet, or interrupted: try again
+bool erroRexeitado(int erro);    // the destination refused an earlier datagram (no one listens)
+QString textoErroSocket(int erro);
+
+// What agardaSocket waits for and what it saw.
+enum EventoSocket : int { Lectura = 1, Escritura = 2, Fallo = 4 };
+// Waits at most ms for the events asked for: the events that came (Fallo: the peer hung up
+// or the socket failed), 0 on time-out, -1 on an error of the wait or when the thread's
+// cancellation token was requested (then the wait goes in short slices, so that the request
+// is seen soon).
+int agardaSocket(int fd, int eventos, int ms);
+
 
 // ---------------------------------------------------------------------------------------
 // Files written whole or not at all (the settings file)

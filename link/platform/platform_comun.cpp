@@ -2,6 +2,11 @@
 
 #include <QSettings>
 
+#include "cancelacion.h"
+
+#include <algorithm>
+#include <chrono>
+
 namespace Plataforma {
 
 namespace {
@@ -38,5 +43,28 @@ bool MemoriaNomeada::abre(const QString &nome, std::size_t tamano) { return mape
 bool MemoriaNomeada::crea(const QString &nome, std::size_t tamano) { return mapea(nome, tamano, false, true); }
 
 bool MemoriaNomeada::abreExistente(const QString &nome) { return mapea(nome, 0, true, false); }
+
+// The system's text for an error number (errno, or a Winsock error on Windows).
+QString textoErroSocket(int erro) { return qt_error_string(erro); }
+
+int agardaSocket(int fd, int eventos, int ms)
+{
+    using Reloxo = std::chrono::steady_clock;
+    const Cancelacion *c = Cancelacion::actual();
+    const auto limite = Reloxo::now() + std::chrono::milliseconds(std::max(ms, 0));
+    const auto restante = [&] {
+        const auto r = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Reloxo::now()).count();
+        return r > 0 ? int(r) : 0;
+    };
+    for (int resto = std::max(ms, 0);; resto = restante()) {
+        if (c && c->pedida())
+            return -1;
+        const int r = sondaSocket(fd, eventos, c ? std::min(resto, Cancelacion::FatiaMs) : resto);
+        if (r != 0)
+            return r;
+        if (resto == 0 || restante() == 0)
+            return 0;
+    }
+}
 
 } // namespace Plataforma

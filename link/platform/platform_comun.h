@@ -14,4 +14,7 @@ namespace Plataforma {
 void listaChave(QSettings &chave, QList<ValorChave> &valores);
 // Where the emulator's key lies on this system when no test has moved it.
 QString chaveVisualPLCPorDefecto();
+// One wait of the system for the events asked for (EventoSocket), at most ms: the events
+// that came, 0 on time-out or when a signal cut the wait short, -1 on an error.
+int sondaSocket(int fd, int eventos, int ms);
 } // namespace Plataforma

@@ -7,10 +7,16 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +206,141 @@ QString SubstitueFicheiro(const QString &novo, const QString &destino)
     if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
         return qt_error_string(errno);
     return QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Threads
+// ---------------------------------------------------------------------------------------
+
+void FioSenPrioridadeAoEspertar()
+{
+#ifdef SCHED_BATCH
+    // A batch thread is never preferred on wake-up to the thread running (its share of the
+    // processor stays the same). Applies to the calling thread only.
+    sched_param p{};
+    p.sched_priority = 0;
+    ::sched_setscheduler(0, SCHED_BATCH, &p);
+#endif
+}
+
+// ---------------------------------------------------------------------------------------
+// Sockets of the link
+// ---------------------------------------------------------------------------------------
+
+namespace {
+sockaddr_in enderezoSocket(uint32_t enderezo, uint16_t porto)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(porto);
+    sa.sin_addr.s_addr = htonl(enderezo);
+    return sa;
+}
+} // namespace
+
+int abreSocket(TipoSocket tipo)
+{
+    const bool fluxo = tipo == TipoSocket::Fluxo;
+    const int fd = ::socket(AF_INET, (fluxo ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, fluxo ? IPPROTO_TCP : IPPROTO_UDP);
+    if (fd < 0)
+        return -1;
+    // A datagram socket stays blocking for recibeAgardando; every other call on it says
+    // MSG_DONTWAIT.
+    if (fluxo && !ponNonBloqueante(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    int un = 1;
+    if (fluxo)
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+    else
+        ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &un, sizeof un);
+    return fd;
+}
+
+void pechaSocket(int fd) { ::close(fd); }
+
+bool ponNonBloqueante(int fd)
+{
+    const int fl = ::fcntl(fd, F_GETFL, 0);
+    return fl >= 0 && ::fcntl(fd, F_SETFL, fl | O_NONBLOCK) == 0;
+}
+
+bool ligaSocket(int fd, uint32_t enderezo, uint16_t porto)
+{
+    const sockaddr_in sa = enderezoSocket(enderezo, porto);
+    return ::bind(fd, reinterpret_cast<const sockaddr *>(&sa), sizeof sa) == 0;
+}
+
+ConexionSocket conectaSocket(int fd, uint32_t enderezo, uint16_t porto)
+{
+    // Port 0 is no destination (a datagram socket "connected" there would send into nothing).
+    if (porto == 0) {
+        errno = EINVAL;
+        return ConexionSocket::Fallada;
+    }
+    const sockaddr_in sa = enderezoSocket(enderezo, porto);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&sa), sizeof sa) == 0)
+        return ConexionSocket::Feita;
+    return erroEnCurso(errno) ? ConexionSocket::EnCurso : ConexionSocket::Fallada;
+}
+
+int erroPendente(int fd)
+{
+    int erro = 0;
+    socklen_t len = sizeof erro;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &len) == 0 ? erro : -1;
+}
+
+uint16_t portoLocal(int fd)
+{
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len) != 0 || sa.sin_family != AF_INET)
+        return 0;
+    return ntohs(sa.sin_port);
+}
+
+long enviaSocket(int fd, const void *datos, std::size_t n)
+{
+    return long(::send(fd, datos, n, MSG_NOSIGNAL | MSG_DONTWAIT));
+}
+
+long recibeSocket(int fd, void *dest, std::size_t max, bool espia)
+{
+    return long(::recv(fd, dest, max, MSG_DONTWAIT | (espia ? MSG_PEEK : 0)));
+}
+
+long recibeAgardando(int fd, void *dest, std::size_t max, int ms, int &tempoPosto)
+{
+    if (ms != tempoPosto) {
+        timeval t{};
+        t.tv_sec = ms / 1000;
+        t.tv_usec = (ms % 1000) * 1000;
+        if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t) != 0)
+            return -1;
+        tempoPosto = ms;
+    }
+    return long(::recv(fd, dest, max, 0));
+}
+
+int ultimoErroSocket() { return errno; }
+bool erroEnCurso(int erro) { return erro == EINPROGRESS || erro == EAGAIN; }
+bool erroTenteDeNovo(int erro) { return erro == EAGAIN || erro == EWOULDBLOCK || erro == EINTR; }
+bool erroRexeitado(int erro) { return erro == ECONNREFUSED; }
+
+int sondaSocket(int fd, int eventos, int ms)
+{
+    pollfd p{};
+    p.fd = fd;
+    p.events = short(((eventos & Lectura) ? POLLIN : 0) | ((eventos & Escritura) ? POLLOUT : 0));
+    const int r = ::poll(&p, 1, ms);
+    if (r < 0)
+        return errno == EINTR ? 0 : -1;
+    if (r == 0)
+        return 0;
+    return ((p.revents & POLLIN) ? Lectura : 0) | ((p.revents & POLLOUT) ? Escritura : 0)
+           | ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) ? Fallo : 0);
 }
 
 } // namespace Plataforma

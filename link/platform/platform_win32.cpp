@@ -6,10 +6,17 @@
 #include <QFileInfo>
 #include <QSettings>
 
+// winsock2.h before windows.h, which would bring the old winsock.h otherwise.
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
 #include <io.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
+
+#ifdef _MSC_VER
+#pragma comment(lib, "ws2_32")
+#endif
 
 namespace Plataforma {
 
@@ -142,6 +149,150 @@ QString SubstitueFicheiro(const QString &novo, const QString &destino)
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return qt_error_string(int(GetLastError()));
     return QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Threads
+// ---------------------------------------------------------------------------------------
+
+// Windows has no such class of thread; a lower priority would let a busy machine starve the
+// exchange, so the worker stays as it is.
+void FioSenPrioridadeAoEspertar() {}
+
+// ---------------------------------------------------------------------------------------
+// Sockets of the link
+// ---------------------------------------------------------------------------------------
+
+namespace {
+struct IniciaWinsock {
+    IniciaWinsock()
+    {
+        WSADATA d;
+        WSAStartup(MAKEWORD(2, 2), &d);
+    }
+    ~IniciaWinsock() { WSACleanup(); }
+} iniciaWinsock;
+
+sockaddr_in enderezoSocket(uint32_t enderezo, uint16_t porto)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(porto);
+    sa.sin_addr.s_addr = htonl(enderezo);
+    return sa;
+}
+
+SOCKET manexo(int fd) { return SOCKET(fd); }
+} // namespace
+
+int abreSocket(TipoSocket tipo)
+{
+    const bool fluxo = tipo == TipoSocket::Fluxo;
+    const SOCKET s = ::socket(AF_INET, fluxo ? SOCK_STREAM : SOCK_DGRAM, fluxo ? IPPROTO_TCP : IPPROTO_UDP);
+    if (s == INVALID_SOCKET)
+        return -1;
+    const int fd = int(s);
+    if (!ponNonBloqueante(fd)) {
+        closesocket(s);
+        return -1;
+    }
+    BOOL un = TRUE;
+    if (fluxo)
+        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&un), sizeof un);
+    else
+        ::setsockopt(s, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char *>(&un), sizeof un);
+    return fd;
+}
+
+void pechaSocket(int fd) { closesocket(manexo(fd)); }
+
+bool ponNonBloqueante(int fd)
+{
+    u_long on = 1;
+    return ioctlsocket(manexo(fd), FIONBIO, &on) == 0;
+}
+
+bool ligaSocket(int fd, uint32_t enderezo, uint16_t porto)
+{
+    const sockaddr_in sa = enderezoSocket(enderezo, porto);
+    return ::bind(manexo(fd), reinterpret_cast<const sockaddr *>(&sa), sizeof sa) == 0;
+}
+
+ConexionSocket conectaSocket(int fd, uint32_t enderezo, uint16_t porto)
+{
+    // Port 0 is no destination (a datagram socket "connected" there would send into nothing).
+    if (porto == 0) {
+        WSASetLastError(WSAEADDRNOTAVAIL);
+        return ConexionSocket::Fallada;
+    }
+    const sockaddr_in sa = enderezoSocket(enderezo, porto);
+    if (::connect(manexo(fd), reinterpret_cast<const sockaddr *>(&sa), sizeof sa) == 0)
+        return ConexionSocket::Feita;
+    return erroEnCurso(WSAGetLastError()) ? ConexionSocket::EnCurso : ConexionSocket::Fallada;
+}
+
+int erroPendente(int fd)
+{
+    int erro = 0;
+    int len = sizeof erro;
+    return ::getsockopt(manexo(fd), SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&erro), &len) == 0 ? erro : -1;
+}
+
+uint16_t portoLocal(int fd)
+{
+    sockaddr_in sa{};
+    int len = sizeof sa;
+    if (::getsockname(manexo(fd), reinterpret_cast<sockaddr *>(&sa), &len) != 0 || sa.sin_family != AF_INET)
+        return 0;
+    return ntohs(sa.sin_port);
+}
+
+long enviaSocket(int fd, const void *datos, std::size_t n)
+{
+    return long(::send(manexo(fd), static_cast<const char *>(datos), int(n), 0));
+}
+
+long recibeSocket(int fd, void *dest, std::size_t max, bool espia)
+{
+    const int r = ::recv(manexo(fd), static_cast<char *>(dest), int(max), espia ? MSG_PEEK : 0);
+    // A datagram longer than the buffer fills it and the rest is dropped, as elsewhere.
+    if (r == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE)
+        return long(max);
+    return long(r);
+}
+
+long recibeAgardando(int fd, void *dest, std::size_t max, int ms, int &tempoPosto)
+{
+    // The socket is non-blocking here: the wait is the system's poll.
+    Q_UNUSED(tempoPosto);
+    const int ev = sondaSocket(fd, Lectura, ms);
+    if (ev == 0) {
+        WSASetLastError(WSAEWOULDBLOCK);
+        return -1;
+    }
+    if (ev < 0)
+        return -1;
+    return recibeSocket(fd, dest, max);
+}
+
+int ultimoErroSocket() { return WSAGetLastError(); }
+bool erroEnCurso(int erro) { return erro == WSAEWOULDBLOCK || erro == WSAEINPROGRESS; }
+bool erroTenteDeNovo(int erro) { return erro == WSAEWOULDBLOCK || erro == WSAEINTR; }
+// Winsock tells a datagram refused by an unreachable port as a reset of the connection.
+bool erroRexeitado(int erro) { return erro == WSAECONNRESET || erro == WSAECONNREFUSED; }
+
+int sondaSocket(int fd, int eventos, int ms)
+{
+    WSAPOLLFD p{};
+    p.fd = manexo(fd);
+    p.events = short(((eventos & Lectura) ? POLLRDNORM : 0) | ((eventos & Escritura) ? POLLWRNORM : 0));
+    const int r = WSAPoll(&p, 1, ms);
+    if (r == SOCKET_ERROR)
+        return WSAGetLastError() == WSAEINTR ? 0 : -1;
+    if (r == 0)
+        return 0;
+    return ((p.revents & (POLLRDNORM | POLLRDBAND)) ? Lectura : 0) | ((p.revents & POLLWRNORM) ? Escritura : 0)
+           | ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) ? Fallo : 0);
 }
 
 } // namespace Plataforma

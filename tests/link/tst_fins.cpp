@@ -65,7 +65,7 @@ class tst_fins : public QObject {
 
     void plcSends(const QByteArray &d)
     {
-        QVERIFY(client_->bind());
+        QVERIFY(client_->conecta(QStringLiteral("127.0.0.1"), plc_.localPort()));
         QCOMPARE(plc_.writeDatagram(d, QHostAddress::LocalHost, client_->localPort()), qint64(d.size()));
     }
 

@@ -1,0 +1,137 @@
+#pragma once
+// Clients measured side by side in one run: every round runs a block of ticks of each client,
+// in an order drawn at random for that round, so that no client always follows another (a
+// client run after another finds the caches, the peer and the processor as the first left
+// them) and all of them see the same machine. Each tick's time and the thread's processor
+// time per block are kept per client.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Cifras {
+    double mediana = 0, p90 = 0, p99 = 0, maximo = 0;
+};
+
+inline Cifras cifras(std::vector<double> v)
+{
+    Cifras c;
+    if (v.empty())
+        return c;
+    std::sort(v.begin(), v.end());
+    auto q = [&](double f) { return v[std::min(v.size() - 1, size_t(f * double(v.size())))]; };
+    c.mediana = q(0.5);
+    c.p90 = q(0.9);
+    c.p99 = q(0.99);
+    c.maximo = v.back();
+    return c;
+}
+
+// Processor time of the calling thread, in microseconds.
+inline double cpuFioUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+class Intercalado {
+public:
+    struct Cliente {
+        std::string nome;
+        std::function<bool(int)> tick; // the tick's number; false when it failed
+        std::vector<double> us;        // wall time of each measured tick
+        double cpuUs = 0;              // thread processor time of the measured ticks
+        int fallos = 0;
+        Cifras cifras() const { return bench::cifras(us); }
+        double cpuPorTickUs() const { return us.empty() ? 0 : cpuUs / double(us.size()); }
+    };
+
+    // Returns the client's index.
+    size_t engade(std::string nome, std::function<bool(int)> tick)
+    {
+        clientes_.push_back({std::move(nome), std::move(tick), {}, 0, 0});
+        return clientes_.size() - 1;
+    }
+
+    // One round of warm-up, then `roldas` measured rounds of `porRolda` ticks per client.
+    // The seed is printed, so a run can be repeated in the same order.
+    void corre(int roldas, int porRolda, unsigned semente)
+    {
+        std::mt19937 azar(semente);
+        std::vector<size_t> orde(clientes_.size());
+        std::iota(orde.begin(), orde.end(), size_t(0));
+        for (int r = 0; r <= roldas; ++r) {
+            std::shuffle(orde.begin(), orde.end(), azar);
+            for (size_t i : orde)
+                bloque(clientes_[i], r * porRolda, porRolda, r > 0);
+        }
+        roldas_ = roldas;
+        porRolda_ = porRolda;
+        semente_ = semente;
+    }
+
+    const Cliente &operator[](size_t i) const { return clientes_[i]; }
+    size_t size() const { return clientes_.size(); }
+    int fallos() const
+    {
+        int n = 0;
+        for (const Cliente &c : clientes_)
+            n += c.fallos;
+        return n;
+    }
+    // "N rounds of M ticks per client, order drawn at random each round (seed S)".
+    std::string descricion() const
+    {
+        char b[160];
+        std::snprintf(b, sizeof b, "%d rounds of %d ticks per client, the order of the clients drawn at random each round (seed %u)",
+                      roldas_, porRolda_, semente_);
+        return b;
+    }
+
+private:
+    static void bloque(Cliente &c, int primeiro, int n, bool gardar)
+    {
+        using Reloxo = std::chrono::steady_clock;
+        const double cpu0 = cpuFioUs();
+        for (int i = 0; i < n; ++i) {
+            const auto t0 = Reloxo::now();
+            const bool ok = c.tick(primeiro + i);
+            const auto t1 = Reloxo::now();
+            if (!gardar)
+                continue;
+            if (!ok)
+                ++c.fallos;
+            c.us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        if (gardar)
+            c.cpuUs += cpuFioUs() - cpu0;
+    }
+
+    std::vector<Cliente> clientes_;
+    int roldas_ = 0, porRolda_ = 0;
+    unsigned semente_ = 0;
+};
+
+// A seed from the command line (a number as the first argument) or from the clock.
+inline unsigned semente(int argc, char **argv)
+{
+    if (argc > 1) {
+        char *fin = nullptr;
+        const unsigned long s = std::strtoul(argv[1], &fin, 10);
+        if (fin && *fin == '\0')
+            return unsigned(s);
+    }
+    return unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+} // namespace bench

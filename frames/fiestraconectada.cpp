@@ -321,6 +321,7 @@ QStringList FiestraConectada::clavesSenControl() const
 void FiestraConectada::LeeIni()
 {
     FicheiroIni ini;
+    QVector<QPair<QString, int>> rexeitados;
     for (const Clave &k : claves()) {
         const int32_t v = ini.ReadInteger(op_.seccion, k.clave, 0);
         QWidget *w = k.control;
@@ -328,9 +329,14 @@ void FiestraConectada::LeeIni()
             qbox::setComboIndex(*c, v);
         else if (auto *s = qobject_cast<QSpinBox *>(w))
             qbox::setSpinValue(*s, v);
-        else if (auto *r = qobject_cast<TRadioGroup *>(w))
+        else if (auto *r = qobject_cast<TRadioGroup *>(w)) {
+            if (v < -1 || v >= r->count())
+                rexeitados.append({k.clave, v});
             r->setItemIndex(v);
+        }
     }
+    if (!rexeitados.isEmpty())
+        valoresRexeitados(rexeitados);
     trasLeeIni();
 }
 

@@ -10,6 +10,7 @@
 // behave differently it is an option of OpcionsFiestra.
 #include <QDialog>
 #include <QHash>
+#include <QPair>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -131,6 +132,9 @@ protected:
     virtual void BloqueaExtra(bool bloqueado) { Q_UNUSED(bloqueado); }
     // After LeeIni has set every control.
     virtual void trasLeeIni() {}
+    // Stored values that a radio group cannot take (outside -1 .. its last item), each as
+    // key and value, once the whole section is read; the groups are left as they were.
+    virtual void valoresRexeitados(const QVector<QPair<QString, int>> &valores) { Q_UNUSED(valores); }
     // The frame's texts, and under them the window's, on every language change.
     virtual void retranslateMarco() {}
 

@@ -201,7 +201,7 @@ void Tfrm_aparcamiento::retranslatePlanta()
 
 void Tfrm_aparcamiento::FormShow()
 {
-    PlantWindow::FormShow(); // PonMarcaPLC, LeeIni
+    PlantWindow::FormShow(); // controls at rest, PonMarcaPLC, LeeIni
     estado().SinalS.fill(0);
     estado().SinalS[sParo] = 1;
     plantaModulo() = Estado{};

@@ -52,6 +52,8 @@ PlantDefinition define()
 }
 
 bool entre(int32_t v, int32_t a, int32_t b) { return v >= a && v <= b; }
+// A box at this left stands over the platform (the worker's span for resting on it).
+bool sobrePlataforma(int32_t x) { return entre(x, 220, 410); }
 } // namespace
 
 EstadoMaqueta &Tfrm_cintas::estadoModulo()
@@ -202,10 +204,7 @@ void Tfrm_cintas::retranslatePlanta()
 
 void Tfrm_cintas::FormShow()
 {
-    PlantWindow::FormShow(); // PonMarcaPLC, LeeIni
-    estado().SinalS[sPE] = 1;
-    estado().SetaPulsada = false;
-    Img_seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(0));
+    PlantWindow::FormShow(); // controls at rest, PonMarcaPLC, LeeIni
     planta().reinicia();
     C1->move(20, 200);
     C2->move(20, 400);
@@ -355,10 +354,14 @@ void Tfrm_cintas::TimerVastagoTimer()
     }
     if (dy == 0)
         return;
+    const int32_t antes = p.NivelD;
     p.NivelD += dy;
-    for (int b = 1; b <= 2; ++b)
+    for (int b = 1; b <= 2; ++b) {
         if (f.EnD[b])
             p.CaixaY[b] += dy;
+        else if (dy < 0 && sobrePlataforma(p.CaixaX[b]) && entre(p.CaixaY[b] + p.CaixaAlto[b], p.NivelD + 1, antes))
+            p.CaixaY[b] = p.NivelD - p.CaixaAlto[b]; // the rising platform meets a box falling onto it
+    }
 }
 
 void Tfrm_cintas::Timer_DTimer()
@@ -376,8 +379,13 @@ void Tfrm_cintas::Timer_DTimer()
     for (int b = 1; b <= 2; ++b) {
         if (!pl.flag.Cae[b])
             continue;
+        const int32_t fondo = p.CaixaY[b] + p.CaixaAlto[b];
         p.CaixaY[b] += 5;
-        if (p.CaixaY[b] == 800) {
+        // A box that reaches the platform within this step lands on it, even when the
+        // platform rose in the same period (the flags are from before both moves).
+        if (sobrePlataforma(p.CaixaX[b]) && fondo <= p.NivelD && fondo + 5 > p.NivelD)
+            p.CaixaY[b] = p.NivelD - p.CaixaAlto[b];
+        if (p.CaixaY[b] >= 800) { // below the reset line: back to its start
             p.CaixaX[b] = 20;
             p.CaixaY[b] = inicioY[b];
         }

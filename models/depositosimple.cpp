@@ -196,7 +196,7 @@ void Tfrm_depositosimple::FormShow()
 {
     FotogramaBomba = 0;
     ponPalanca(true);
-    PlantWindow::FormShow(); // LeeIni
+    PlantWindow::FormShow(); // controls at rest, LeeIni
     NivelAuga = 0;           // the tank starts empty at every opening
 }
 

@@ -185,11 +185,7 @@ void Tfrm_dosifica::FormShow()
 {
     // The tray opens anywhere between 45 and 560.
     Img_Gaveta->move(inicioGaveta + int(QRandomGenerator::global()->bounded(marxeGaveta + 1)), topeGaveta);
-    PlantWindow::FormShow(); // PonMarcaPLC, LeeINI
-    // P1 keeps what it had: 0 unless the window was closed during a pulse.
-    estado().SinalS[sPE] = 1;
-    estado().SetaPulsada = false;
-    Img_seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(0));
+    PlantWindow::FormShow(); // controls at rest, PonMarcaPLC, LeeINI
     Selector->setItemIndex(0);
     estado().SinalS[sM1] = 1;
     estado().SinalS[sM2] = estado().SinalS[sM3] = 0;

@@ -199,7 +199,7 @@ void Tfrm_embotella::debuxaLinha()
 
 void Tfrm_embotella::FormShow()
 {
-    PlantWindow::FormShow(); // LeeIni
+    PlantWindow::FormShow(); // controls at rest, LeeIni
     Planta &pl = planta();
     pl.FotogramaMotores1 = pl.FotogramaMotores2 = 0;
     ValvulaEntrada->setPicture(0);
@@ -208,11 +208,9 @@ void Tfrm_embotella::FormShow()
     PonBotella(0);
     NivelDeposito->setText(QStringLiteral("0"));
     pl.LlenadoActivo = false;
-    estado().SetaPulsada = false;
     Selector->setItemIndex(1);
     estado().SinalS[sC1] = 0;
     estado().SinalS[sC2] = 0;
-    estado().SinalS[sEmergencia] = 1;
 }
 
 void Tfrm_embotella::PasosConexion()

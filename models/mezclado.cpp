@@ -1,6 +1,5 @@
 #include "mezclado.h"
 
-#include "link/disposicion.h"
 #include "link/imaxees.h"
 #include "widgets/gauges.h"
 #include "widgets/knobs.h"
@@ -235,10 +234,9 @@ int Tfrm_mezclado::k() const { return Cmb_Caudal->currentIndex() + 1; }
 
 void Tfrm_mezclado::FormShow()
 {
-    PlantWindow::FormShow(); // LeeIni
+    PlantWindow::FormShow(); // controls at rest, LeeIni
     F1->setPicture(0);
     Temperatura = 0;
-    estado().SinalS[sParo] = 1;
 }
 
 // ---------------------------------------------------------------- tanks
@@ -305,17 +303,13 @@ void Tfrm_mezclado::temperatura()
     AlturaDeposito3->setLitColor(QColor(uint8_t(c), uint8_t(255 - c), uint8_t(255 - c)));
 }
 
-// The three words: levels of tanks 1 and 2 and the temperature. A value outside 0..100 is
-// not held to the word's range: its high and low bytes are each kept to their low 8 bits.
+// The three words: levels of tanks 1 and 2 and the temperature, through the frame's scaling,
+// which holds a value outside 0..100 % to the word's range instead of letting it wrap.
 void Tfrm_mezclado::escribePalabras()
 {
-    const double l = SpinIWL->value(), h = SpinIWH->value();
     const double valores[3] = {AlturaDeposito1->position(), AlturaDeposito2->position(), Temperatura};
-    for (int i = 0; i < 3; ++i) {
-        const auto v = int64_t(std::trunc(l + (h - l) * valores[i] / 100));
-        const auto alto = uint8_t(v / 256), baixo = uint8_t(v % 256);
-        Disposicion::escribePalabraEntrada(io_, io_.DriverPLC, SpinIW->value(), i, uint16_t(alto << 8 | baixo));
-    }
+    for (int i = 0; i < 3; ++i)
+        ponEntradaAnaloxica(i, valores[i]);
 }
 
 // ---------------------------------------------------------------- data tick
@@ -329,12 +323,13 @@ void Tfrm_mezclado::TimerDatosTimer()
     Desempaqueta();
     for (int i = 0; i < 5; ++i)
         V[i]->setPicture(estado().SinalE[eV1 + i] > 0 ? 1 : 0);
-    // 4-6: the tanks, their texts and FC1 (tank 3 exactly empty).
+    // 4-6: the tanks, their texts and FC1 (tank 3 empty: a last step of a large flow can
+    // leave it a little below 0).
     regrasDepositos();
     const QLocale loc = QLocale::system();
     qbox::showText(*NivelDeposito1, loc.toString(AlturaDeposito1->position(), 'f', 2));
     qbox::showText(*NivelDeposito2, loc.toString(AlturaDeposito2->position(), 'f', 2));
-    ponBaixo(AlturaDeposito3->position() == 0);
+    ponBaixo(AlturaDeposito3->position() <= 0);
     // 7-8
     temperatura();
     // 9-11: the input byte and the three words.

@@ -285,15 +285,11 @@ void Tfrm_neumatica::construeConfiguracion()
 void Tfrm_neumatica::FormShow()
 {
     lendo_ = true;
-    PlantWindow::FormShow(); // PonMarcaPLC, LeeIni
+    PlantWindow::FormShow(); // controls at rest, PonMarcaPLC, LeeIni
     // The Codesys items carry the stored start bytes only once they are read.
     if (io_.DriverPLC == drvCodesys)
         remarcaELee();
     lendo_ = false;
-    Sinais &S = estado().SinalS;
-    S[sPE] = 1;
-    estado().SetaPulsada = false;
-    Img_seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(0));
     // Random start, drawn A, B, C, D.
     for (int k = 1; k <= 4; ++k) {
         int r = azar() ? azar()() : int(QRandomGenerator::global()->bounded(11));

@@ -19,6 +19,7 @@
 namespace {
 const char *const textoMando = QT_TRANSLATE_NOOP("PlantWindow", "Panel de mando");
 const char *const frame = "PlantWindow";
+const char *const textoIndice = QT_TRANSLATE_NOOP("PlantWindow", "Índice de lista fuera de los límites (%1)");
 } // namespace
 
 OpcionsFiestra PlantWindow::opcionsDe(const PlantDefinition &d)
@@ -286,11 +287,42 @@ void PlantWindow::BotonPropioInterruptor(int i, bool on)
 
 void PlantWindow::FormShow()
 {
+    ponEnRepouso();
     if (!def_.remarcados.isEmpty())
         PonMarcaPLC();
     LeeIni();
     // The layout's texts, also the first time (no language change reaches a new window).
     retranslateUi();
+}
+
+// Every opening starts with the operator controls at rest, whatever the last opening left
+// in the module state: no pulse carries over (its release timer died with that window), a
+// button of its own in push-button mode shows released with its signal off (one in switch
+// mode shows its signal), and the mushroom is released, its picture with it.
+void PlantWindow::ponEnRepouso()
+{
+    if (TimerPulsadores)
+        TimerPulsadores->setEnabled(false);
+    for (const Momentaneo &m : std::as_const(momentaneos_))
+        estado_.SinalS[m.sinal] = m.repouso;
+    for (BotonPropio &b : propios_) {
+        b.timer->setEnabled(false);
+        if (b.interruptor) {
+            // A latching switch shows what its signal stands at.
+            b.abaixo = estado_.SinalS[b.sinal] != 0;
+            b.boton->setDown(b.abaixo);
+        } else {
+            estado_.SinalS[b.sinal] = 0;
+            soltaBoton(b);
+        }
+        if (b.lampada)
+            b.lampada(b.abaixo);
+    }
+    if (sinalSeta_ > 0) {
+        estado_.SetaPulsada = false;
+        estado_.SinalS[sinalSeta_] = 1;
+        Img_seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(0));
+    }
 }
 
 // ---------------------------------------------------------------- checks
@@ -352,6 +384,18 @@ QString PlantWindow::rexeitamento()
     if (!CompruebaEntradas())
         return Mensaxes::par(Mensaxes::rscadena1(), Mensaxes::rscadena2());
     return QString();
+}
+
+void PlantWindow::valoresRexeitados(const QVector<QPair<QString, int>> &valores)
+{
+    if (rexeitadosAvisados_)
+        return; // a window that reads its settings twice in one opening tells them once
+    rexeitadosAvisados_ = true;
+    QStringList linhas;
+    for (const auto &[clave, valor] : valores)
+        linhas << QStringLiteral("%1: %2").arg(
+                      clave, QCoreApplication::translate(frame, textoIndice).arg(valor));
+    Mensaxes::mostra(this, linhas.join(QLatin1Char('\n')));
 }
 
 void PlantWindow::PonMarcaPLC()

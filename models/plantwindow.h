@@ -221,6 +221,8 @@ protected:
     virtual void retranslatePlanta() {}
 
     QString rexeitamento() override;
+    // A stored setting a radio group cannot take is an index error, told once per opening.
+    void valoresRexeitados(const QVector<QPair<QString, int>> &valores) override;
     void EscribeImaxeConexion() override;
     void retranslateMarco() override;
 
@@ -276,6 +278,7 @@ private:
         return t == PlantDefinition::Tipo::lidas ? Cmb_E(i) : Cmb_S(i);
     }
     void soltaBoton(BotonPropio &b);
+    void ponEnRepouso();
 
     PlantDefinition def_;
     EstadoMaqueta &estado_;
@@ -288,4 +291,5 @@ private:
     int sinalSeta_ = 0;
     QVector<int> sinaisSelector_;
     std::vector<BotonPropio> propios_;
+    bool rexeitadosAvisados_ = false;
 };

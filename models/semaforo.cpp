@@ -99,9 +99,10 @@ int Tfrm_semaforo::estacion(int d)
 Tfrm_semaforo::Tfrm_semaforo(QWidget *owner, ImaxeES &io) : PlantWindow(owner, io, definicionSemaforo(), estadoModulo())
 {
     construeConfiguracion();
-    // The start byte serves both output bytes: which combos take which byte.
-    texto(Panel_Configuracion, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Byte 0"), QRect(280, 54 + 3 * 26, 48, 22));
-    texto(Panel_Configuracion, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Byte 1"), QRect(280, 54 + 9 * 26, 48, 22));
+    // The start byte serves both output bytes: which combos take which byte, told left of the
+    // bar that joins them, at the rows of the first byte (RC1..VC2) and of the second.
+    texto(Panel_Configuracion, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Byte 0"), QRect(12, 54 + 3 * 26, 80, 22));
+    texto(Panel_Configuracion, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Byte 1"), QRect(12, 54 + 9 * 26, 80, 22));
     texto(Panel_Configuracion, QT_TRANSLATE_NOOP("Tfrm_semaforo", "Byte"), QRect(12, 54 + 11 * 26 + 12 + 48, 80, 22));
 
     Panel_Maqueta->setColor(QColor(0x9f, 0xc2, 0x7f)); // grass
@@ -218,10 +219,8 @@ QToolButton *Tfrm_semaforo::boton(const char *nome, const char *picture, const c
 
 void Tfrm_semaforo::FormShow()
 {
-    PlantWindow::FormShow(); // PonMarcaPLC, LeeIni
+    PlantWindow::FormShow(); // controls at rest, PonMarcaPLC, LeeIni
     ControlaEstacion();
-    estado().SinalS[sEmergencia] = 1;
-    estado().SetaPulsada = false;
 }
 
 void Tfrm_semaforo::ControlaEstacion()

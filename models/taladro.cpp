@@ -276,13 +276,9 @@ void Tfrm_taladro::FormShow()
         e.EstadoPeza[i] = 0;
     Taladro->setPicture(0);
     Avellanadora->setPicture(0);
-    PlantWindow::FormShow(); // PonMarcaPLC, LeeIni
+    PlantWindow::FormShow(); // controls at rest, PonMarcaPLC, LeeIni
     InicializaCadena();
     ReseteaSalidas();
-    // P1 and P2 keep what they had: 0 unless the window was closed during a pulse.
-    estado().SinalS[sPE] = 1;
-    estado().SetaPulsada = false;
-    Img_seta->setPixmap(qbox::pictures::imaxesSeta().pixmap(0));
     e.BrocaOk = e.AvellanadoraOk = e.Alimentacion = e.TaladroArriba = e.AvellanadoraArriba = true;
     SelectorPezas->setItemIndex(1);
     for (int k = 1; k <= 10; ++k) {

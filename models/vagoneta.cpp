@@ -125,9 +125,8 @@ QToolButton *Tfrm_vagoneta::boton(const char *nome, const char *picture, const c
 void Tfrm_vagoneta::FormShow()
 {
     estado().ByteSaidas = 0;
-    PlantWindow::FormShow(); // LeeIni
+    PlantWindow::FormShow(); // controls at rest, LeeIni
     ActivaP1();              // the cart starts at station P1
-    estado().SinalS[sEmergencia] = 1;
 }
 
 void Tfrm_vagoneta::ponEstacion(int k, bool on)

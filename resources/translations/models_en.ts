@@ -4,6 +4,10 @@
 <context>
     <name>PlantWindow</name>
     <message>
+        <source>Índice de lista fuera de los límites (%1)</source>
+        <translation>List index out of bounds (%1)</translation>
+    </message>
+    <message>
         <source>Panel de mando</source>
         <translation>Control panel</translation>
     </message>

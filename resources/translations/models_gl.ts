@@ -4,6 +4,10 @@
 <context>
     <name>PlantWindow</name>
     <message>
+        <source>Índice de lista fuera de los límites (%1)</source>
+        <translation>Índice de lista fóra dos límites (%1)</translation>
+    </message>
+    <message>
         <source>Panel de mando</source>
         <translation>Panel de mando</translation>
     </message>

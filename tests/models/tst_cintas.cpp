@@ -294,6 +294,85 @@ private Q_SLOTS:
         QCOMPARE(t.pos().CaixaY[2], 350);
     }
 
+    // A box falling from C1 onto the platform while D_UP raises it: whatever the gap between
+    // them and whichever of the two timers runs first in a period (both on the flags of the
+    // pass before), the box lands on the platform and rides it, never passing through.
+    void fallOntoARisingLiftLands_data()
+    {
+        QTest::addColumn<int>("offset"); // the platform starts this far above the middle level
+        QTest::addColumn<bool>("caeAntes");
+        for (int o = 0; o <= 9; ++o) {
+            QTest::addRow("offset %d, fall first", o) << o << true;
+            QTest::addRow("offset %d, lift first", o) << o << false;
+        }
+    }
+    void fallOntoARisingLiftLands()
+    {
+        QFETCH(int, offset);
+        QFETCH(bool, caeAntes);
+        Conexion c;
+        Tfrm_cintas w(nullptr, c.io);
+        w.FormShow();
+        bitsDistintos(w);
+        PlantaCintas &pl = Tfrm_cintas::planta(); // no worker: its passes are run here
+        PosicionsCintas &p = pl.pos;
+        p.CaixaX[1] = 230; // on C1, over the platform
+        p.CaixaY[1] = 150;
+        p.NivelD = 300 - offset;
+        c.io.SaidasDixitais[2] = uint8_t(DUP >> 8);
+        bool pousou = false;
+        for (int periodo = 0; periodo < 30 && !pousou; ++periodo) {
+            THilo1::Pasada(p, pl.flag);
+            pousou = pl.flag.EnD[1] && !pl.flag.Cae[1];
+            w.TimerDatosTimer();
+            if (caeAntes) {
+                w.Timer_DTimer();
+                w.TimerVastagoTimer();
+            } else {
+                w.TimerVastagoTimer();
+                w.Timer_DTimer();
+            }
+            QVERIFY2(p.CaixaY[1] + p.CaixaAlto[1] <= p.NivelD,
+                     qPrintable(QStringLiteral("box bottom %1 below the platform at %2")
+                                    .arg(p.CaixaY[1] + p.CaixaAlto[1])
+                                    .arg(p.NivelD)));
+        }
+        QVERIFY(pousou);
+        // It rides the platform up from there.
+        THilo1::Pasada(p, pl.flag);
+        QCOMPARE(p.CaixaY[1] + p.CaixaAlto[1], p.NivelD);
+        QVERIFY(pl.flag.EnD[1]);
+    }
+
+    // A falling box at or below the reset line (800) comes back at its start, however far
+    // past the line a push took it.
+    void aBoxBelowTheResetLineComesBack_data()
+    {
+        QTest::addColumn<int>("caixa");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("inicioY");
+        QTest::newRow("box 1 reaching 800") << 1 << 795 << 150;
+        QTest::newRow("box 1 stepping past 800") << 1 << 797 << 150;
+        QTest::newRow("box 2 far below 800") << 2 << 1203 << 350;
+    }
+    void aBoxBelowTheResetLineComesBack()
+    {
+        QFETCH(int, caixa);
+        QFETCH(int, y);
+        QFETCH(int, inicioY);
+        Conexion c;
+        Tfrm_cintas w(nullptr, c.io);
+        w.FormShow();
+        PlantaCintas &pl = Tfrm_cintas::planta();
+        pl.pos.CaixaX[caixa] = 500; // over nothing
+        pl.pos.CaixaY[caixa] = y;
+        THilo1::Pasada(pl.pos, pl.flag);
+        QVERIFY(pl.flag.Cae[caixa]);
+        w.Timer_DTimer();
+        QCOMPARE(pl.pos.CaixaX[caixa], 20);
+        QCOMPARE(pl.pos.CaixaY[caixa], inicioY);
+    }
+
     // ---- the worker's life
     void connectAndDisconnectKeepOneWorker()
     {

@@ -57,7 +57,7 @@ private Q_SLOTS:
     void cleanup() { contorno.reset(); }
 
     // Every opening puts the tray somewhere between 45 and 560 on the belt, the mushroom
-    // released and the selector at M1; P1 keeps what it had.
+    // released, P1 at rest (also after a window closed during its pulse) and the selector at M1.
     void opensWithTheTrayOnTheBeltAndTheControlsAtRest()
     {
         ImaxeES io;
@@ -71,7 +71,7 @@ private Q_SLOTS:
             minX = std::min(minX, w.Img_Gaveta->x());
             maxX = std::max(maxX, w.Img_Gaveta->x());
             const Sinais &S = w.estado().SinalS;
-            QCOMPARE(S[D::sP1], n % 2);
+            QCOMPARE(S[D::sP1], 0);
             QCOMPARE(S[D::sPE], 1);
             QVERIFY(!w.estado().SetaPulsada);
             QCOMPARE(S[D::sM1], 1);

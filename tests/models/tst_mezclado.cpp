@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(e.w->NivelDeposito1->text(), QLocale::system().toString(-0.2, 'f', 2));
     }
 
-    // FC1: on while tank 3 is exactly empty, with its picture, lamp and input bit.
+    // FC1: on while tank 3 is empty (at or below 0), with its picture, lamp and input bit.
     void lowLevelSwitch_data()
     {
         QTest::addColumn<double>("h3");
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << 0.0 << true;
         QTest::newRow("0.1") << 0.1 << false;
         QTest::newRow("full") << 100.0 << false;
-        QTest::newRow("-0.1") << -0.1 << false;
+        QTest::newRow("-0.1") << -0.1 << true;
     }
     void lowLevelSwitch()
     {
@@ -348,12 +348,10 @@ private Q_SLOTS:
             QTest::addRow("%s 50 %%", f.name) << f.family << f.iw << 0 << 27648 << 50.0 << 13824;
             QTest::addRow("%s 100 %%", f.name) << f.family << f.iw << 0 << 27648 << 100.0 << 27648;
             QTest::addRow("%s 101.9 %%", f.name) << f.family << f.iw << 0 << 27648 << 101.9 << 28173;
-            // -82: high byte 0, low byte -82 kept to its low 8 bits.
-            QTest::addRow("%s -0.3 %%", f.name) << f.family << f.iw << 0 << 27648 << -0.3 << 0xae;
+            QTest::addRow("%s -0.3 %%", f.name) << f.family << f.iw << 0 << 27648 << -0.3 << 0; // held at 0
         }
         QTest::newRow("L 5530, 0 %") << int(drvS7_300) << 0 << 5530 << 27648 << 0.0 << 5530;
-        // 66780: the high byte 260 kept to 4, the low byte 220.
-        QTest::newRow("H 65535, 101.9 %") << int(drvS7_300) << 0 << 0 << 65535 << 101.9 << (4 * 256 + 220);
+        QTest::newRow("H 65535, 101.9 %") << int(drvS7_300) << 0 << 0 << 65535 << 101.9 << 65535; // held, not 66780
         QTest::newRow("truncated") << int(drvS7_300) << 0 << 0 << 999 << 33.3 << 332;
     }
     void analogWordsOfEachFamily()
@@ -385,6 +383,58 @@ private Q_SLOTS:
         // The input byte beside them: Paro at rest and FC1 (tank 3 empty).
         const int byte = family == drvCodesys ? e.c.io.EntradasCodesys[1] : e.c.io.EntradasDixitais[1];
         QCOMPARE(byte, 2 | 4);
+    }
+
+    // Levels just outside 0..100 % stay in order and within the word, for a full-range and an
+    // S7-range H: never a full tank sent as almost empty, nor a wrapped low byte.
+    void analogWordsHeldToTheirRange_data()
+    {
+        QTest::addColumn<int>("high");
+        QTest::addColumn<QVector<int>>("words"); // at -0.9, -0.3, 0, 50, 100, 100.2, 100.8 %
+        QTest::newRow("H 65535") << 65535 << QVector<int>{0, 0, 0, 32767, 65535, 65535, 65535};
+        QTest::newRow("H 27648") << 27648 << QVector<int>{0, 0, 0, 13824, 27648, 27703, 27869};
+    }
+    void analogWordsHeldToTheirRange()
+    {
+        QFETCH(int, high);
+        QFETCH(QVector<int>, words);
+        const double levels[] = {-0.9, -0.3, 0, 50, 100, 100.2, 100.8};
+        Estacion e(drvS7_300, false);
+        e.w->SpinIWH->setValue(high);
+        e.w->MnuConectarClick();
+        QVERIFY(e.w->conectado());
+        int before = -1;
+        for (int i = 0; i < 7; ++i) {
+            e.niveis(levels[i], levels[i], 0);
+            e.tick(0, 0);
+            for (int k = 0; k < 2; ++k) {
+                const int w = e.c.io.EntradasAnaloxicas[1 + 2 * k] * 256 + e.c.io.EntradasAnaloxicas[2 + 2 * k];
+                QCOMPARE(w, words[i]);
+                QVERIFY2(w >= before, qPrintable(QStringLiteral("%1 %").arg(levels[i])));
+            }
+            before = words[i];
+        }
+    }
+
+    // FC1 after a flow change between connections: tank 3 filled to 0.3 at k = 3 and drained
+    // at k = 4 stops at -0.1, and FC1 lights there, so a "drain until FC1" program ends.
+    void lowLevelSwitchAfterAFlowChange()
+    {
+        Estacion e(drvS7_300, true, 3);
+        e.niveis(10, 0, 0);
+        e.tick(V3);
+        QVERIFY(cerca(e.h()[2], 0.3));
+        QCOMPARE(e.sinal(Tfrm_mezclado::sNivelbajo), 0);
+        e.w->MnuDesconectarClick();
+        e.w->Cmb_Caudal->setCurrentIndex(3);
+        e.w->MnuConectarClick();
+        for (int n = 0; n < 2; ++n) {
+            e.tick(V5);
+            QVERIFY(cerca(e.h()[2], -0.1));
+            QCOMPARE(e.sinal(Tfrm_mezclado::sNivelbajo), 1);
+            QVERIFY(e.w->L1->ledValue());
+            QCOMPARE(int(e.c.io.EntradasDixitais[1]) & 4, 4);
+        }
     }
 
     void temperatureWord()
@@ -470,8 +520,9 @@ private Q_SLOTS:
         QCOMPARE(e.sinal(Tfrm_mezclado::sB3), 0);
     }
 
-    // A latched signal survives closing the window; the next opening shows the button released.
-    void latchedSignalSurvivesReopening()
+    // A signal latched when the window closed: the next opening has the buttons in push-button
+    // mode, so it starts released, as its button shows.
+    void latchedSignalReleasedAtTheNextOpening()
     {
         {
             Estacion e(drvS7_300, false);
@@ -480,10 +531,10 @@ private Q_SLOTS:
             QCOMPARE(e.sinal(Tfrm_mezclado::sB3 + 2), 1);
         }
         Estacion e(drvS7_300, true);
-        QCOMPARE(e.sinal(Tfrm_mezclado::sB3 + 2), 1);
-        QVERIFY(!e.w->SPB[2]->isDown());
+        QCOMPARE(e.sinal(Tfrm_mezclado::sB3 + 2), 0);
+        QVERIFY(!e.w->SPB[2]->isDown() && !e.w->CHK[2]->isChecked());
         e.tick(0);
-        QCOMPARE(int(e.c.io.EntradasDixitais[1]), 2 | 4 | 1 << 5);
+        QCOMPARE(int(e.c.io.EntradasDixitais[1]), 2 | 4);
         QCOMPARE(e.h(), (QVector<double>{0, 0, 0})); // the levels start at 0 with each window
     }
 

@@ -570,6 +570,45 @@ private Q_SLOTS:
         for (int k = 1; k <= 4; ++k)
             QVERIFY(!b.w->Timer[k]->isActive());
     }
+
+    // A stored valve type the radio group cannot take is an index error, told once per
+    // opening (also where the Codesys relabelling reads the settings twice); the group keeps
+    // what it had and the keys after it are still read.
+    void storedValveTypeOutOfRange_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<QVector<int>>("tipos"); // stored V1..V4
+        QTest::addColumn<QStringList>("avisos"); // the lines of the one message, none for no box
+        QTest::newRow("V2 = 2") << int(drvS7_1200) << QVector<int>{0, 2, 1, 0}
+                                << QStringList{QStringLiteral("V2: Índice de lista fuera de los límites (2)")};
+        QTest::newRow("V1 = -2 and V4 = 7, Codesys") << int(drvCodesys) << QVector<int>{-2, 0, 1, 7}
+                                                     << QStringList{QStringLiteral("V1: Índice de lista fuera de los límites (-2)"),
+                                                                    QStringLiteral("V4: Índice de lista fuera de los límites (7)")};
+        QTest::newRow("-1 is no item, not an error") << int(drvS7_1200) << QVector<int>{-1, 1, 0, 1} << QStringList{};
+    }
+    void storedValveTypeOutOfRange()
+    {
+        QFETCH(int, familia);
+        QFETCH(QVector<int>, tipos);
+        QFETCH(QStringList, avisos);
+        {
+            FicheiroIni ini;
+            for (int k = 1; k <= 4; ++k)
+                ini.WriteInteger(QStringLiteral("Neumatica"), QStringLiteral("V%1").arg(k), tipos[k - 1]);
+            ini.WriteInteger(QStringLiteral("Neumatica"), QStringLiteral("IB"), 5); // read after V1..V4
+            QVERIFY(ini.garda());
+        }
+        ImaxeES io;
+        io.DriverPLC = uint8_t(familia);
+        T w(nullptr, io);
+        w.FormShow();
+        QCOMPARE(caixas(), avisos.isEmpty() ? QStringList{} : QStringList{avisos.join(QLatin1Char('\n'))});
+        for (int k = 1; k <= 4; ++k) {
+            const int t = tipos[k - 1];
+            QCOMPARE(w.RG_V[k]->itemIndex(), t >= -1 && t <= 1 ? t : 0); // else the layout's "B"
+        }
+        QCOMPARE(w.SpinIB->value(), 5);
+    }
 };
 
 QBOX_TEST(tst_neumatica)

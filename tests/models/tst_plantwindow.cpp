@@ -657,7 +657,8 @@ private Q_SLOTS:
         QVERIFY(!w.Timer_MoverCarroIzquierda->isActive());
     }
 
-    // Signals and bytes survive from one opening of a window to the next.
+    // Signals and bytes survive from one opening of a window to the next, but a pulse cut
+    // short by closing ends at the next show.
     void moduleStateSurvivesReopening()
     {
         ImaxeES io;
@@ -672,7 +673,7 @@ private Q_SLOTS:
         QCOMPARE(w.estado().SinalS[1], 1);
         QCOMPARE(w.estado().ByteEntradas, uint8_t(0x33));
         w.FormShow();
-        QCOMPARE(w.estado().SinalS[1], 1); // "Marcha" keeps its last value
+        QCOMPARE(w.estado().SinalS[1], 0); // "Marcha" at rest: its release timer died with the window
         QCOMPARE(w.Rueda1->x(), 55);       // positions start from the layout
     }
 

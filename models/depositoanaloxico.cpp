@@ -221,3 +221,5 @@ void Tfrm_depositoanaloxico::TimerDatosTimer()
     EscribeEntradas();
     ponEntradaAnaloxica(0, h);
 }
+
+Tfrm_grafica *Tfrm_depositoanaloxico::grafica() const { return grafica_; }

@@ -39,7 +39,7 @@ public:
     QAction *MnuGrafica = nullptr;
 
     // The graph window the launcher created, or null.
-    Tfrm_grafica *grafica() const { return grafica_; }
+    Tfrm_grafica *grafica() const;
 
 public Q_SLOTS:
     void FormShow() override;

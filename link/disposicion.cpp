@@ -142,10 +142,10 @@ Ocupacion ocupacion(const ImaxeES &io, int familia)
     case drvCodesys: {
         // The panel places two bytes and two words in the register images, sent and read whole.
         const int64_t last = CodesysRegisters::high;
-        Engade(w, CodesysEscritos, 0, last)(ib, 2);
-        Engade(w, CodesysEscritos, 0, last)(2 * iw, 4);
-        Engade(r, CodesysLidos, 0, last)(qb, 2);
-        Engade(r, CodesysLidos, 0, last)(2 * qw, 4);
+        Engade{w, CodesysEscritos, 0, last}(ib, 2);
+        Engade{w, CodesysEscritos, 0, last}(2 * iw, 4);
+        Engade{r, CodesysLidos, 0, last}(qb, 2);
+        Engade{r, CodesysLidos, 0, last}(2 * qw, 4);
         break;
     }
     case drvSchneider: {
@@ -161,38 +161,38 @@ Ocupacion ocupacion(const ImaxeES &io, int familia)
     }
     case drvSchneiderM221: {
         // Fixed sizes: 24 coils and 3 registers written, 16 coils and 2 registers read.
-        Engade(w, M221Bobinas, 0, 0xffff)(ib, 24);
-        Engade(w, M221Rexistros, 0, 0xffff)(iw, 3);
-        Engade(r, M221Bobinas, 0, 0xffff)(qb, 16);
-        Engade(r, M221Rexistros, 0, 0xffff)(qw, 2);
+        Engade{w, M221Bobinas, 0, 0xffff}(ib, 24);
+        Engade{w, M221Rexistros, 0, 0xffff}(iw, 3);
+        Engade{r, M221Bobinas, 0, 0xffff}(qb, 16);
+        Engade{r, M221Rexistros, 0, 0xffff}(qw, 2);
         break;
     }
     case drvOmron:
-        Engade(w, OmronW, 0, 0xffff)(ib, 2);
+        Engade{w, OmronW, 0, 0xffff}(ib, 2);
         if (io.UsaAnaloxicas)
-            Engade(w, OmronW, 0, 0xffff)(iw, 3);
-        Engade(r, OmronCIO, 0, 0xffff)(qb, io.NumSaidas & 0xff);
-        Engade(r, OmronCIO, 0, 0xffff)(qw, io.NumSaidas & 0xff);
+            Engade{w, OmronW, 0, 0xffff}(iw, 3);
+        Engade{r, OmronCIO, 0, 0xffff}(qb, io.NumSaidas & 0xff);
+        Engade{r, OmronCIO, 0, 0xffff}(qw, io.NumSaidas & 0xff);
         break;
     case drvS7_1200:
     case drvS7_300:
     case drvLogo: {
         const int entradas = familia == drvLogo ? LogoV : S7Entradas;
-        Engade(w, entradas, 0, SenLimite)(ib, contaImaxe(io.NumEntradas));
+        Engade{w, entradas, 0, SenLimite}(ib, contaImaxe(io.NumEntradas));
         if (io.UsaAnaloxicas)
-            Engade(w, entradas, 0, SenLimite)(iw, contaImaxe(io.NumEntradasAna));
-        Engade(r, S7Saidas, 0, SenLimite)(qb, contaImaxe(io.NumSaidas));
+            Engade{w, entradas, 0, SenLimite}(iw, contaImaxe(io.NumEntradasAna));
+        Engade{r, S7Saidas, 0, SenLimite}(qb, contaImaxe(io.NumSaidas));
         if (familia == drvLogo)
-            Engade(r, LogoV, 0, SenLimite)(1072 + qw, 4); // the analog outputs in V memory
+            Engade{r, LogoV, 0, SenLimite}(1072 + qw, 4); // the analog outputs in V memory
         else
-            Engade(r, S7Saidas, 0, SenLimite)(qw, familia == drvS7_1200 ? 2 : 4);
+            Engade{r, S7Saidas, 0, SenLimite}(qw, familia == drvS7_1200 ? 2 : 4);
         break;
     }
     case drvVisualPLC:
-        Engade(w, VpuI, 0, SenLimite)(ib, 3);
-        Engade(w, VpuIW, 0, SenLimite)(iw, 3);
-        Engade(r, VpuQ, 0, SenLimite)(qb, 2);
-        Engade(r, VpuQW, 0, SenLimite)(qw, 1);
+        Engade{w, VpuI, 0, SenLimite}(ib, 3);
+        Engade{w, VpuIW, 0, SenLimite}(iw, 3);
+        Engade{r, VpuQ, 0, SenLimite}(qb, 2);
+        Engade{r, VpuQW, 0, SenLimite}(qw, 1);
         break;
     default: break;
     }

@@ -28,8 +28,14 @@ using Reloxo = std::chrono::steady_clock;
 // A count from the open window, kept within the image's 11 bytes.
 int dentroDaImaxe(int32_t count) { return std::clamp<int32_t>(count, 0, ImaxeES::MaxBytes); }
 
-// The families whose link the exchange does not bring back by itself: after a loss only a
-// new connect in the connection dialog revives it.
+// The lost link, told of the PLC at that address (or of the emulator).
+QString textoPerdida(const QString &onde)
+{
+    return QCoreApplication::translate("EnlacePLC", "El PLC en %1 no responde: se ha perdido la comunicación.").arg(onde);
+}
+
+// The families whose link the exchange brings back by itself; after a loss of any other,
+// only a new connect in the connection dialog revives it.
 bool reconectaSo(int familia) { return familia == drvCodesys || familia == drvSchneiderM221 || familia == drvOmron; }
 } // namespace
 
@@ -260,8 +266,7 @@ QString EnlacePLC::textoFallo() const
             s7 ? QCoreApplication::translate("EnlacePLC", "Permita en la CPU el acceso PUT/GET de interlocutores remotos.")
                : Mensaxes::rsreviseeldire());
     }
-    const QString perdida =
-        QCoreApplication::translate("EnlacePLC", "El PLC en %1 no responde: se ha perdido la comunicación.").arg(ip);
+    const QString perdida = textoPerdida(ip);
     if (reconectaSo(io_.DriverPLC))
         return perdida;
     return Mensaxes::par(perdida, QCoreApplication::translate("EnlacePLC", "Conecte de nuevo desde Menu.Comunicación."));
@@ -573,8 +578,7 @@ void EnlacePLC::tickVisualPLC()
                             uint16_t(io_.EntradasAnaloxicas[1 + 2 * k] * 256 + io_.EntradasAnaloxicas[2 + 2 * k]));
     // The emulator removed or shrank its memory: a lost link, told once until it is back.
     if (vpu_.tomaPerda())
-        falloDuradeiro(avisadoSilencio_, QCoreApplication::translate("EnlacePLC", "El PLC en %1 no responde: se ha perdido la comunicación.")
-                                             .arg(QStringLiteral("VisualPLC")));
+        falloDuradeiro(avisadoSilencio_, textoPerdida(QStringLiteral("VisualPLC")));
     else if (vpu_.mapeada())
         avisadoSilencio_ = false;
 }

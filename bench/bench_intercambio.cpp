@@ -12,6 +12,9 @@
 // Every family is checked before and after: outputs set in the peer reach the image, the
 // last input reached the peer, no Modbus client had to reconnect, every FINS request was
 // answered. A family that fails a check is marked in the table and the program fails.
+// The peers are driven from a thread of their own (the 2 ms poll included), so that the
+// interface thread does what it does in the launcher: it runs the exchange timer and writes
+// the image, and nothing else.
 #include "../tests/common/emuladorvpu.h"
 #include "../tests/peers/fins_responder/finsresponderprocess.h"
 #include "../tests/peers/modbus_server/modbuspeer.h"
@@ -24,14 +27,17 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <sys/resource.h>
@@ -77,6 +83,43 @@ bool falla(QString *porque, const QString &texto)
     return false;
 }
 
+// The thread the test peers live on, as a PLC runs apart from the program: every talk with
+// a peer's process is made there. Polling a peer from the interface thread every 2 ms kept
+// that thread trading places with the peer's process, and the interface thread's ticks then
+// showed stalls of the virtual processor (about 3 ms, no switch the system saw) that the
+// launcher, which never talks to a peer, has no part in.
+class FioPares {
+public:
+    FioPares()
+    {
+        fio_.start();
+        contexto_.moveToThread(&fio_);
+    }
+    ~FioPares()
+    {
+        fio_.quit();
+        fio_.wait();
+    }
+    // Runs `f` on the peers' thread and waits for it.
+    template <class F> auto executa(F &&f) -> decltype(f())
+    {
+        using R = decltype(f());
+        if constexpr (std::is_void_v<R>) {
+            QMetaObject::invokeMethod(&contexto_, [&] { f(); }, Qt::BlockingQueuedConnection);
+        } else {
+            R r{};
+            QMetaObject::invokeMethod(&contexto_, [&] { r = f(); }, Qt::BlockingQueuedConnection);
+            return r;
+        }
+    }
+    // What objects of the peers' thread are made children of.
+    QObject *contexto() { return &contexto_; }
+
+private:
+    QThread fio_;
+    QObject contexto_;
+};
+
 // One family: its link, its peer's memory, its checks.
 class Familia {
 public:
@@ -94,6 +137,7 @@ public:
     std::unique_ptr<VarVpuD> vpu = std::make_unique<VarVpuD>();
     std::unique_ptr<EnlacePLC> enlace;
     QStringList informes; // lasting faults the link reported
+    FioPares *pares = nullptr; // where the peer is spoken to
 
     // The dialog's connect steps, then the values the window writes on "&Conectar".
     virtual bool conecta(QString *porque) = 0;
@@ -116,7 +160,7 @@ public:
     // Outputs set in the PLC reach the image within one cycle.
     bool comprobaSaidas(uint8_t semente, QString *porque)
     {
-        if (!ponSaidasNoPLC(semente))
+        if (!pares->executa([&] { return ponSaidasNoPLC(semente); }))
             return falla(porque, QStringLiteral("the peer refused the outputs"));
         borraSaidas();
         for (int i = 0; i < cicloTicks_; ++i)
@@ -634,10 +678,11 @@ std::vector<double> mideTicks(Familia &f, int *senLectura)
 }
 
 // The real exchange timer, an input written at random moments, the PLC's memory polled.
+// The writes and the ticks are the interface thread's; the poll runs on the peers' thread.
 void mideAtraso(Familia &f, std::mt19937 &azar, Resultado &r, std::vector<double> &ticksReais)
 {
-    std::vector<double> atrasos;
     QEventLoop bucle;
+    QObject receptor; // the interface thread's end of what the poll asks for
     // The launcher's tick: the hand-over to the worker; what it costs the interface thread.
     QtExchangeTimer temporizador(
         [&] {
@@ -648,17 +693,19 @@ void mideAtraso(Familia &f, std::mt19937 &azar, Resultado &r, std::vector<double
             r.lentosReais.remata(ticksReais.back());
         },
         PeriodoMs);
-    QTimer scan, escritura, limite;
-    scan.setTimerType(Qt::PreciseTimer);
-    scan.setInterval(PeriodoScanMs);
+    QTimer escritura, limite;
     escritura.setTimerType(Qt::PreciseTimer);
     escritura.setSingleShot(true);
     limite.setSingleShot(true);
 
-    std::uniform_int_distribution<int> fase(0, f.cicloTicks() * PeriodoMs - 1);
-    int valor = std::max(0, f.leEntradaNoPLC());
+    // What the two threads share: the value written, when, and whether it is awaited.
+    std::mutex m;
     bool agardando = false;
+    int valor = std::max(0, f.pares->executa([&] { return f.leEntradaNoPLC(); }));
     Reloxo::time_point escrito;
+    std::vector<double> atrasos;
+
+    std::uniform_int_distribution<int> fase(0, f.cicloTicks() * PeriodoMs - 1);
     const auto fin = Reloxo::now() + std::chrono::seconds(f.segundosAtraso());
     const auto seguinte = [&] {
         if (Reloxo::now() >= fin)
@@ -667,36 +714,52 @@ void mideAtraso(Familia &f, std::mt19937 &azar, Resultado &r, std::vector<double
             escritura.start(fase(azar));
     };
     QObject::connect(&escritura, &QTimer::timeout, [&] {
+        std::lock_guard<std::mutex> l(m);
         valor = valor % 255 + 1; // 1..255, never the value before
         f.escribeEntrada(uint8_t(valor));
         escrito = Reloxo::now();
         agardando = true;
     });
-    QObject::connect(&scan, &QTimer::timeout, [&] {
-        if (!agardando)
-            return;
+    // The "PLC scan", on the peers' thread.
+    const auto sondea = [&] {
+        int esperado;
+        {
+            std::lock_guard<std::mutex> l(m);
+            if (!agardando)
+                return;
+            esperado = valor;
+        }
         const int visto = f.leEntradaNoPLC();
         const auto agora = Reloxo::now();
-        if (visto == valor) {
-            atrasos.push_back(ms(agora - escrito));
-        } else if (agora - escrito < std::chrono::milliseconds(PerdidoMs)) {
-            return;
-        } else {
-            ++r.perdidos;
+        {
+            std::lock_guard<std::mutex> l(m);
+            if (visto == esperado)
+                atrasos.push_back(ms(agora - escrito));
+            else if (agora - escrito < std::chrono::milliseconds(PerdidoMs))
+                return;
+            else
+                ++r.perdidos;
+            agardando = false;
         }
-        agardando = false;
-        seguinte();
+        QMetaObject::invokeMethod(&receptor, seguinte, Qt::QueuedConnection);
+    };
+    QTimer *scan = nullptr;
+    f.pares->executa([&] {
+        scan = new QTimer(f.pares->contexto());
+        scan->setTimerType(Qt::PreciseTimer);
+        scan->setInterval(PeriodoScanMs);
+        QObject::connect(scan, &QTimer::timeout, sondea);
+        scan->start();
     });
     QObject::connect(&limite, &QTimer::timeout, &bucle, &QEventLoop::quit);
 
     temporizador.switchOn();
-    scan.start();
     limite.start((f.segundosAtraso() + 5) * 1000);
     seguinte();
     bucle.exec();
     temporizador.switchOff();
     f.enlace->agardaIntercambio();
-    scan.stop();
+    f.pares->executa([&] { delete scan; });
     escritura.stop();
     if (agardando)
         ++r.perdidos;
@@ -716,7 +779,7 @@ struct Mudo {
 Mudo mideMudo(Familia &f)
 {
     Mudo m;
-    if (!f.cala())
+    if (!f.pares->executa([&] { return f.cala(); }))
         return m;
     QEventLoop bucle;
     const int saltadosAntes = f.enlace->ticksSaltados();
@@ -749,7 +812,7 @@ Mudo mideMudo(Familia &f)
     temporizador.switchOff();
     sonda.stop();
     m.saltados = f.enlace->ticksSaltados() - saltadosAntes;
-    f.fala();
+    f.pares->executa([&] { return f.fala(); });
     f.enlace->agardaIntercambio();
     m.medido = true;
     return m;
@@ -773,7 +836,7 @@ Resultado mide(Familia &f, std::mt19937 &azar)
     if (!comproba(f.comprobaSaidas(0x30, &porque), "outputs before"))
         return r;
 
-    f.anotaContadores();
+    f.pares->executa([&] { f.anotaContadores(); });
     int senLectura = 0;
     r.tick = cifras(mideTicks(f, &senLectura));
     porque = QStringLiteral("%1 ticks without their reads").arg(senLectura);
@@ -781,16 +844,18 @@ Resultado mide(Familia &f, std::mt19937 &azar)
     // The last input of the run reaches the PLC within one more cycle.
     for (int i = 0; i < f.cicloTicks(); ++i)
         f.tick();
-    const int ultima = uint8_t((f.ticks() - 1) * 7 + 3), noPLC = f.leEntradaNoPLC();
+    const int ultima = uint8_t((f.ticks() - 1) * 7 + 3), noPLC = f.pares->executa([&] { return f.leEntradaNoPLC(); });
     porque = QStringLiteral("%1 in the PLC, %2 written").arg(noPLC).arg(ultima);
     comproba(noPLC == ultima, "last input of the ticks");
-    comproba(f.contadoresBos(f.ticks() + f.cicloTicks(), &porque), "counters after the ticks");
+    comproba(f.pares->executa([&] { return f.contadoresBos(f.ticks() + f.cicloTicks(), &porque); }),
+             "counters after the ticks");
 
-    f.anotaContadores();
+    f.pares->executa([&] { f.anotaContadores(); });
     std::vector<double> reais;
     mideAtraso(f, azar, r, reais);
     r.tickReal = cifras(reais);
-    comproba(f.contadoresBos(int(reais.size()), &porque), "counters after the timed run");
+    comproba(f.pares->executa([&] { return f.contadoresBos(int(reais.size()), &porque); }),
+             "counters after the timed run");
     comproba(f.comprobaSaidas(0x70, &porque), "outputs after");
     porque = QStringLiteral("%1 inputs never seen").arg(r.perdidos);
     comproba(r.perdidos == 0, "timed run");
@@ -815,33 +880,41 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const auto inicio = Reloxo::now();
 
-    ModbusPeer modbus(QStringLiteral(QBOX_PEERS_BIN_DIR "/modbus_server/modbus_server"));
-    FinsResponderProcess fins;
-    S7Peer s7(QStringLiteral(QBOX_SOURCE_DIR "/tests/peers/s7_server"));
-    QString porque;
-    if (!modbus.arranca()) {
-        std::fprintf(stderr, "bench_intercambio: the Modbus test server did not start\n");
-        return 1;
-    }
-    if (!fins.start(&porque)) {
-        std::fprintf(stderr, "bench_intercambio: FINS responder: %s\n", qPrintable(porque));
-        return 1;
-    }
-    if (!s7.start(&porque)) {
-        std::fprintf(stderr, "bench_intercambio: S7 server: %s\n", qPrintable(porque));
+    FioPares pares;
+    std::unique_ptr<ModbusPeer> modbus;
+    std::unique_ptr<FinsResponderProcess> fins;
+    std::unique_ptr<S7Peer> s7;
+    const QString porque = pares.executa([&] {
+        modbus = std::make_unique<ModbusPeer>(QStringLiteral(QBOX_PEERS_BIN_DIR "/modbus_server/modbus_server"));
+        fins = std::make_unique<FinsResponderProcess>();
+        s7 = std::make_unique<S7Peer>(QStringLiteral(QBOX_SOURCE_DIR "/tests/peers/s7_server"));
+        QString p;
+        if (!modbus->arranca())
+            return QStringLiteral("the Modbus test server did not start");
+        if (!fins->start(&p))
+            return QStringLiteral("FINS responder: ") + p;
+        if (!s7->start(&p))
+            return QStringLiteral("S7 server: ") + p;
+        return QString();
+    });
+    if (!porque.isEmpty()) {
+        std::fprintf(stderr, "bench_intercambio: %s\n", qPrintable(porque));
+        pares.executa([&] { modbus.reset(); fins.reset(); s7.reset(); });
         return 1;
     }
 
     std::vector<std::unique_ptr<Familia>> familias;
-    familias.push_back(std::make_unique<FamiliaModbus>("Codesys ControlWin", drvCodesys, modbus));
-    familias.push_back(std::make_unique<FamiliaModbus>("Schneider", drvSchneider, modbus));
-    familias.push_back(std::make_unique<FamiliaModbus>("Schneider M221", drvSchneiderM221, modbus));
-    familias.push_back(std::make_unique<FamiliaOmron>("Omron (panel, analog inputs)", true, fins));
-    familias.push_back(std::make_unique<FamiliaOmron>("Omron (no analog inputs)", false, fins));
-    familias.push_back(std::make_unique<FamiliaS7>("S7-1200/1500", drvS7_1200, s7));
-    familias.push_back(std::make_unique<FamiliaS7>("S7-300", drvS7_300, s7));
-    familias.push_back(std::make_unique<FamiliaS7>("LOGO!", drvLogo, s7));
+    familias.push_back(std::make_unique<FamiliaModbus>("Codesys ControlWin", drvCodesys, *modbus));
+    familias.push_back(std::make_unique<FamiliaModbus>("Schneider", drvSchneider, *modbus));
+    familias.push_back(std::make_unique<FamiliaModbus>("Schneider M221", drvSchneiderM221, *modbus));
+    familias.push_back(std::make_unique<FamiliaOmron>("Omron (panel, analog inputs)", true, *fins));
+    familias.push_back(std::make_unique<FamiliaOmron>("Omron (no analog inputs)", false, *fins));
+    familias.push_back(std::make_unique<FamiliaS7>("S7-1200/1500", drvS7_1200, *s7));
+    familias.push_back(std::make_unique<FamiliaS7>("S7-300", drvS7_300, *s7));
+    familias.push_back(std::make_unique<FamiliaS7>("LOGO!", drvLogo, *s7));
     familias.push_back(std::make_unique<FamiliaVisualPLC>());
+    for (auto &f : familias)
+        f->pares = &pares;
 
     std::mt19937 azar(20261215);
     std::vector<Resultado> resultados;
@@ -892,8 +965,8 @@ int main(int argc, char **argv)
                     r.mudoTickUs < MetaMudoMs * 1000 ? "met" : "NOT met");
     }
 
-    std::printf("\nTicks of the timed run (real 50 ms timer, peer polled in between): the hand-over to the\n"
-                "worker, what one tick costs the interface thread:\n");
+    std::printf("\nTicks of the timed run (real 50 ms timer, the peer polled meanwhile from the peers' thread):\n"
+                "the hand-over to the worker, what one tick costs the interface thread:\n");
     std::printf("| %-28s | %5s | %14s | %11s | %9s | %-16s | %13s |\n", "family", "ticks", "tick median us", "tick p99 us",
                 "max us", "over 1 ms (b/p/f)", "delay samples");
     std::printf("|------------------------------|-------|----------------|-------------|-----------|------------------|"
@@ -914,5 +987,11 @@ int main(int argc, char **argv)
         if (!resultados[i].fallo.isEmpty())
             std::printf("FAILED %s: %s\n", familias[i]->nome().c_str(), qPrintable(resultados[i].fallo));
     std::printf("Whole run: %.1f s\n", std::chrono::duration<double>(Reloxo::now() - inicio).count());
+    familias.clear();
+    pares.executa([&] {
+        modbus.reset();
+        fins.reset();
+        s7.reset();
+    });
     return todoBen ? 0 : 1;
 }

@@ -35,6 +35,8 @@ void caixaAvisoEnlace(QWidget *parent, const std::shared_ptr<Mensaxes::Aviso> &a
     };
     box.exec();
     aviso->cambiou = nullptr;
+    if (!aviso->rematado && aviso->pechada)
+        aviso->pechada(); // closed by the user
 }
 
 void caixaAviso(const QString &titulo, const QString &texto) { caixa(nullptr, titulo, texto); }

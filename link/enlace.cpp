@@ -88,6 +88,7 @@ unsigned bitSid(unsigned sid)
 struct EnlacePLC::Intercambio {
     ImaxeES io;
     bool respondeu = false;  // the PLC answered every request of the exchange, and well
+    bool xulgado = true;     // it ends a whole exchange (an Omron tick ends one with its cycle)
     int rexeitamento = -1;   // the PLC's code of a request it refused, or -1
     bool pechada = false;    // the connection is closed and only a new connect opens it
     unsigned ligazon = 0;    // the link it ran on (connect steps that had succeeded)
@@ -100,6 +101,13 @@ EnlacePLC::EnlacePLC(ImaxeES &io, VarVpuD &vpu) : io_(io), vpu_(vpu) {}
 
 EnlacePLC::~EnlacePLC()
 {
+    // The link's box goes with it (one not shown yet is not shown at all).
+    if (aviso_) {
+        aviso_->rematado = true;
+        aviso_->pechada = nullptr;
+        if (aviso_->cambiou)
+            aviso_->cambiou();
+    }
     peche_.pide();
     if (intento_)
         intento_->pide();
@@ -288,162 +296,116 @@ void EnlacePLC::pechaSocketS7()
     peche_.retira();
 }
 
-void EnlacePLC::falloDuradeiro(bool &avisado, const QString &text)
-{
-    if (avisado)
-        return;
-    avisado = true;
-    const bool silencio = &avisado == &avisadoSilencio_;
-    if (silencio) {
-        textoSilencio_ = text;
-        instanteSilencio_ = agora();
-    }
-    if (informe_) {
-        informe_(text);
-        return;
-    }
-    // Shown once the tick has returned, so the box's own loop never runs inside a tick; and
-    // never over a box of the link that is still open (its loop runs the ticks meanwhile).
-    if (*caixaAberta_)
-        return;
-    *caixaAberta_ = true;
-    auto aviso = std::make_shared<Mensaxes::Aviso>();
-    aviso->texto = text;
-    if (silencio)
-        avisoSilencio_ = aviso;
-    QWidget *parent = pai_;
-    std::shared_ptr<bool> aberta = caixaAberta_;
-    QTimer::singleShot(0, [parent, aviso, aberta] {
-        Mensaxes::mostraAviso(parent, aviso);
-        *aberta = false;
-    });
-}
-
-void EnlacePLC::cambiaAvisoSilencio(const QString &text)
-{
-    textoSilencio_ = text;
-    if (informe_) {
-        if (cambioInforme_)
-            cambioInforme_(text);
-        return;
-    }
-    if (const auto aviso = avisoSilencio_.lock()) {
-        aviso->texto = text;
-        if (aviso->cambiou)
-            aviso->cambiou();
-    }
-}
-
-void EnlacePLC::rematarAvisoSilencio()
-{
-    if (textoSilencio_.isEmpty())
-        return;
-    textoSilencio_.clear();
-    if (informe_) {
-        if (cambioInforme_)
-            cambioInforme_(QString());
-        return;
-    }
-    if (const auto aviso = avisoSilencio_.lock()) {
-        aviso->rematado = true;
-        if (aviso->cambiou)
-            aviso->cambiou();
-    }
-    avisoSilencio_.reset();
-}
-
 std::chrono::steady_clock::time_point EnlacePLC::agora() const { return fonteTempo_ ? fonteTempo_() : Reloxo::now(); }
 
-QString EnlacePLC::textoFallo(bool rexeitamento) const
+QString EnlacePLC::textoInforme(const SaudeEnlace::Informe &informe) const
 {
-    const QString ip = io_.IPPLC;
-    if (rexeitamento) {
-        const QString codigo =
-            QString::number(rexeitamento_, 16).toUpper().rightJustified(rexeitamento_ > 0xFF ? 4 : 2, QLatin1Char('0'));
+    using Fallo = SaudeEnlace::Fallo;
+    const QString ip = io_.DriverPLC == drvVisualPLC ? QStringLiteral("VisualPLC") : io_.IPPLC;
+    switch (informe.fallo) {
+    case Fallo::ErroEnvio:
+        return QCoreApplication::translate("EnlacePLC", "Error de comunicación con el PLC Omron en %1:\n%2").arg(ip, informe.detalle);
+    case Fallo::Rexeitamento: {
+        const int c = informe.codigo;
+        const QString codigo = QString::number(c, 16).toUpper().rightJustified(c > 0xFF ? 4 : 2, QLatin1Char('0'));
         const QString rexeita =
             QCoreApplication::translate("EnlacePLC", "El PLC en %1 rechaza las lecturas o escrituras (código %2).").arg(ip, codigo);
-        const QString pista = pistaRexeitamento(io_.DriverPLC, rexeitamento_);
+        const QString pista = pistaRexeitamento(io_.DriverPLC, c);
         return pista.isEmpty() ? rexeita : Mensaxes::par(rexeita, pista);
     }
-    if (lentoDende(ultimaResposta_))
-        return textoLento(ip);
-    const QString perdida = textoPerdida(ip);
-    if (!pechada_ || reconectaSo(io_.DriverPLC))
-        return perdida; // a stall on a standing connection ends by itself
-    return Mensaxes::par(perdida, QCoreApplication::translate("EnlacePLC", "Conecte de nuevo desde Menu.Comunicación."));
+    case Fallo::Lento: return textoLento(ip);
+    case Fallo::Pechada:
+        return Mensaxes::par(textoPerdida(ip), QCoreApplication::translate("EnlacePLC", "Conecte de nuevo desde Menu.Comunicación."));
+    case Fallo::Silencio:
+    case Fallo::Ningun: break;
+    }
+    return textoPerdida(ip);
 }
 
-bool EnlacePLC::lentoDende(std::chrono::steady_clock::time_point desde) const
+void EnlacePLC::executaOrde(const SaudeEnlace::Orde &orde)
 {
-    // Requests answered since then, and none left without an answer: the PLC is there, only
-    // slow.
-    return ultimaContestacion_ > desde && ultimoSenResposta_ <= desde;
-}
-
-void EnlacePLC::renovaSaude(std::chrono::steady_clock::time_point agora)
-{
-    avisado_ = avisadoSilencio_ = avisadoRexeitamento_ = false;
-    textoSilencio_.clear(); // a report of the link before is no longer this one's
-    avisoSilencio_.reset();
-    ultimaResposta_ = agora;
-    houboBoa_ = false;
-    rexeitamento_ = -1;
-    pechada_ = false;
-    contestadosVistos_ = contestados_.load(std::memory_order_relaxed);
-    senRespostaVistos_ = senResposta_.load(std::memory_order_relaxed);
-    ultimaContestacion_ = ultimoSenResposta_ = {};
-    ligazonVista_ = ligazons_.load(std::memory_order_relaxed);
-    familiaSaude_ = io_.DriverPLC;
+    using Accion = SaudeEnlace::Accion;
+    switch (orde.accion) {
+    case Accion::Nada: return;
+    case Accion::Abre: {
+        if (aviso_)
+            aviso_->pechada = nullptr; // a box the user closed: nothing more of it
+        auto aviso = std::make_shared<Mensaxes::Aviso>();
+        aviso->texto = textoInforme(orde.informe);
+        aviso_ = aviso;
+        Mensaxes::Aviso *a = aviso.get();
+        // The box is the link's only while it is the one on screen.
+        aviso->pechada = [this, a] {
+            if (aviso_.get() != a)
+                return;
+            aviso_.reset();
+            saude_.caixaPechada();
+        };
+        if (informe_)
+            informe_(aviso->texto);
+        // Shown once the tick has returned, so the box's own loop never runs inside a tick.
+        QWidget *parent = pai_;
+        QTimer::singleShot(0, [parent, aviso] { Mensaxes::mostraAviso(parent, aviso); });
+        return;
+    }
+    case Accion::Cambia:
+        if (!aviso_)
+            return;
+        aviso_->texto = textoInforme(orde.informe);
+        if (cambioInforme_)
+            cambioInforme_(aviso_->texto);
+        if (aviso_->cambiou)
+            aviso_->cambiou();
+        return;
+    case Accion::Pecha: {
+        const std::shared_ptr<Mensaxes::Aviso> aviso = std::exchange(aviso_, nullptr);
+        if (!aviso)
+            return;
+        aviso->rematado = true;
+        aviso->pechada = nullptr;
+        if (cambioInforme_)
+            cambioInforme_(QString());
+        if (aviso->cambiou)
+            aviso->cambiou();
+        return;
+    }
+    }
 }
 
 void EnlacePLC::comprobaIdentidade(std::chrono::steady_clock::time_point agora)
 {
     // Another link (a connect step succeeded) or another family: nothing told of the one
     // before holds for it.
-    if (ligazons_.load(std::memory_order_relaxed) != ligazonVista_ || familiaSaude_ != io_.DriverPLC)
-        renovaSaude(agora);
+    const unsigned ligazon = ligazons_.load(std::memory_order_acquire);
+    if (ligazon == ligazonVista_ && familiaSaude_ == io_.DriverPLC)
+        return;
+    ligazonVista_ = ligazon;
+    familiaSaude_ = io_.DriverPLC;
+    contestadosVistos_ = contestados_.load(std::memory_order_relaxed);
+    senRespostaVistos_ = senResposta_.load(std::memory_order_relaxed);
+    saude_.comeza(agora, !reconectaSo(io_.DriverPLC) && io_.DriverPLC != drvVisualPLC);
 }
 
 void EnlacePLC::vePedidosContestados(std::chrono::steady_clock::time_point agora)
 {
-    const auto ve = [agora](const std::atomic<unsigned> &conta, unsigned &vistos, std::chrono::steady_clock::time_point &cando) {
+    const auto ve = [](const std::atomic<unsigned> &conta, unsigned &vistos) {
         const unsigned n = conta.load(std::memory_order_relaxed);
-        if (n != vistos) {
-            vistos = n;
-            cando = agora;
-        }
+        return std::exchange(vistos, n) != n;
     };
-    ve(contestados_, contestadosVistos_, ultimaContestacion_);
-    ve(senResposta_, senRespostaVistos_, ultimoSenResposta_);
+    if (ve(contestados_, contestadosVistos_))
+        saude_.contestado(agora);
+    if (ve(senResposta_, senRespostaVistos_))
+        saude_.senResposta(agora);
 }
 
 void EnlacePLC::xulgaSaude(std::chrono::steady_clock::time_point agora)
 {
     vePedidosContestados(agora);
-    if (agora - ultimaResposta_ < std::chrono::milliseconds(limiteSilencioMs_))
-        return;
-    // While the Omron send error lasts, the silence that follows from it is the same fault.
-    if (avisado_)
-        return;
-    // Refusals that go on are told as refusals; a link that stopped refusing and answers
-    // nothing since is another fault.
-    const bool rexeita = rexeitamento_ >= 0 && agora - ultimoRexeitamento_ < std::chrono::milliseconds(limiteSilencioMs_);
-    // A PLC told as not answering that has answered since, every request, and still has no
-    // good exchange for as long again: it is there, only slow. The report it has says so now,
-    // and no second one comes.
-    if (!rexeita && avisadoSilencio_) {
-        const QString lento = textoLento(io_.IPPLC);
-        if (textoSilencio_ != lento && lentoDende(instanteSilencio_))
-            cambiaAvisoSilencio(lento);
-        return;
-    }
-    falloDuradeiro(rexeita ? avisadoRexeitamento_ : avisadoSilencio_, textoFallo(rexeita));
+    executaOrde(saude_.xulga(agora));
 }
 
 void EnlacePLC::TiempoLecturaEscrituraTimer()
 {
-    const auto tempo = agora();
-    comprobaIdentidade(tempo);
     switch (io_.DriverPLC) {
     case drvCodesys:
     case drvOmron:
@@ -451,17 +413,22 @@ void EnlacePLC::TiempoLecturaEscrituraTimer()
     case drvSchneiderM221:
     case drvS7_1200:
     case drvS7_300:
-    case drvLogo: break;
-    case drvVisualPLC: tickVisualPLC(); return; // shared memory: nothing to wait for
+    case drvLogo:
+    case drvVisualPLC: break;
     default: return; // no family configured: nothing to exchange
     }
+    const auto tempo = agora();
+    comprobaIdentidade(tempo);
     // Every tick counts for the run, also one that is skipped: only a pause of the timer
     // starts a new run. The link is judged at every tick, whatever the worker waits on.
-    if (tempo - ultimoTick_ > PausaDoIntercambio) {
-        ultimaResposta_ = tempo; // a new run: the link has had no time to answer yet
-        rexeitamento_ = -1;
-    }
+    if (tempo - ultimoTick_ > PausaDoIntercambio)
+        saude_.retoma(tempo); // a new run: the link has had no time to answer yet
     ultimoTick_ = tempo;
+    if (io_.DriverPLC == drvVisualPLC) {
+        tickVisualPLC(tempo); // shared memory: nothing to wait for
+        xulgaSaude(tempo);
+        return;
+    }
     xulgaSaude(tempo);
     if (enCurso_) {
         ++saltados_;
@@ -517,6 +484,11 @@ void EnlacePLC::aplica(const std::shared_ptr<Intercambio> &x)
     ++aplicados_;
     if (enCurso_ == x)
         enCurso_.reset();
+    const auto tempo = agora();
+    comprobaIdentidade(tempo);
+    if (x->ligazon != ligazonVista_ || x->io.DriverPLC != familiaSaude_)
+        return; // an exchange of the link before changes nothing of this one
+
     // What the exchange read, and the state its family keeps between ticks. The inputs the
     // windows set meanwhile stay as they are.
     io_.SaidasDixitais = x->io.SaidasDixitais;
@@ -526,38 +498,17 @@ void EnlacePLC::aplica(const std::shared_ptr<Intercambio> &x)
     io_.TramaSchneider = x->io.TramaSchneider;
     io_.FaseOmron = x->io.FaseOmron;
 
-    const auto tempo = agora();
-    comprobaIdentidade(tempo);
-    if (x->ligazon != ligazonVista_ || x->io.DriverPLC != familiaSaude_)
-        return; // an exchange of the link before says nothing of this one
-
     if (!x->erroEnvio.isEmpty())
-        falloDuradeiro(avisado_, QCoreApplication::translate("EnlacePLC", "Error de comunicación con el PLC Omron en %1:\n%2")
-                                     .arg(x->io.IPPLC, x->erroEnvio));
+        saude_.erroEnvio(tempo, x->erroEnvio);
     else if (x->enviada)
-        avisado_ = false;
-
+        saude_.envioFeito();
     vePedidosContestados(tempo);
-    pechada_ = x->pechada;
-    if (x->respondeu) {
-        // A fault told ends once the link is good again: a second good exchange that comes
-        // well within the limit of the one before. A PLC that answers an exchange now and
-        // then, however many, stays the fault it was.
-        if (houboBoa_ && tempo - ultimaBoa_ < std::chrono::milliseconds(limiteSilencioMs_ / 2)) {
-            avisadoSilencio_ = avisadoRexeitamento_ = false;
-            rematarAvisoSilencio(); // the link is back: its report closes by itself
-        }
-        houboBoa_ = true;
-        ultimaBoa_ = tempo;
-        ultimaResposta_ = tempo;
-        rexeitamento_ = -1;
-        return;
-    }
-    if (x->rexeitamento >= 0) {
-        rexeitamento_ = x->rexeitamento;
-        ultimoRexeitamento_ = tempo;
-    }
-    xulgaSaude(tempo);
+    if (x->rexeitamento >= 0)
+        saude_.rexeitado(tempo, x->rexeitamento);
+    saude_.conexion(x->pechada);
+    if (x->xulgado)
+        saude_.intercambio(tempo, x->respondeu);
+    executaOrde(saude_.xulga(tempo));
 }
 
 bool EnlacePLC::enviaModbus(bool enviada)
@@ -644,8 +595,10 @@ void EnlacePLC::tickOmron(Intercambio &x)
         const int n = Fins::recibeResposta(x.io, ClienteUDP, esperaMs, &fin, &de);
         if (n <= 0)
             return false;
-        if (fin >= 0)
+        if (fin >= 0) {
             contesta();
+            cicloOmron_.contestados |= bitSid(de);
+        }
         if (fin == 0)
             cicloOmron_.boas |= bitSid(de);
         else if (fin > 0) {
@@ -666,11 +619,12 @@ void EnlacePLC::tickOmron(Intercambio &x)
     // request it sent got normal completion (a late reply counts in the cycle it comes in)
     // and nothing was refused or forged, so a PLC that refuses or ignores only part of the
     // cycle is a failing link.
+    x.xulgado = fase == 3;
     if (fase == 3) {
         const CicloOmron c = std::exchange(cicloOmron_, CicloOmron{});
         const bool todas = (c.boas & c.enviados) == c.enviados;
         x.respondeu = c.enviados != 0 && todas && !c.rexeitado && !c.forxado;
-        if (!todas || c.forxado)
+        if ((c.contestados & c.enviados) != c.enviados || c.forxado)
             quedaSenResposta(); // a request of the cycle got no reply of its own
     }
 }
@@ -811,7 +765,7 @@ void EnlacePLC::tickLogo(Intercambio &x)
     x.pechada = pechadaS7(dc);
 }
 
-void EnlacePLC::tickVisualPLC()
+void EnlacePLC::tickVisualPLC(std::chrono::steady_clock::time_point tempo)
 {
     // Names are a prefix and a decimal number. Every access is checked by the link: a name
     // that does not exist, or an emulator that is not there, reads 0 and takes no write.
@@ -830,9 +784,12 @@ void EnlacePLC::tickVisualPLC()
     for (int k = 0; io_.UsaAnaloxicas && k < 3; ++k) // as in the S7 tick
         vpu_.VpuEscribeWord(n("IW", int64_t(io_.DirEntradasAna) + k),
                             uint16_t(io_.EntradasAnaloxicas[1 + 2 * k] * 256 + io_.EntradasAnaloxicas[2 + 2 * k]));
-    // The emulator removed or shrank its memory: a lost link, told once until it is back.
-    if (vpu_.tomaPerda())
-        falloDuradeiro(avisadoSilencio_, textoPerdida(QStringLiteral("VisualPLC")));
-    else if (vpu_.mapeada())
-        avisadoSilencio_ = false;
+    // An exchange is good when the emulator's memory was there for every access of the tick;
+    // one that found it absent, removed or shrunk is a request left without an answer.
+    const bool bo = !vpu_.tomaPerda() && vpu_.mapeada();
+    if (bo)
+        saude_.contestado(tempo);
+    else
+        saude_.senResposta(tempo);
+    saude_.intercambio(tempo, bo);
 }

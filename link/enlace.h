@@ -15,6 +15,7 @@
 #include "conectorplc.h"
 #include "imaxees.h"
 #include "mensaxes.h"
+#include "saudeenlace.h"
 #include "traballador.h"
 #include "varvpud.h"
 
@@ -83,34 +84,30 @@ public:
     // gives up at once instead of waiting out its time-out.
     void pechaSocketS7();
 
-    // Lasting faults (an Omron send error; a link whose PLC answers nothing, answers too
-    // slowly, or refuses the requests) are reported once per fault, until the link works
-    // again: two whole exchanges answered in full, close enough together that the second
-    // comes well within the silence limit (an Omron exchange is its cycle of four requests,
-    // good only when every request it sent was answered with normal completion). The health
-    // of the link is judged here, on the interface thread, at every tick (also one skipped
-    // because the exchange still waits) from the time of the last exchange the PLC answered
-    // in full: never from a wait that may still be running. What the worker publishes as it
-    // goes (each request the PLC answered, good or refused, and each one left without an
-    // answer) tells a PLC that answers slowly from one that answers nothing or only in part;
-    // whether the last exchange found the connection closed
-    // tells a link that only a new connect brings back from one that stalled. The health
-    // belongs to one link: a successful connect step and a change of family start it afresh.
-    // The report is shown on the interface thread after the tick, one message box at a
-    // time; tests collect it instead.
+    // The health of the link, judged here on the interface thread at every tick (also one
+    // skipped because the exchange still waits) by SaudeEnlace, from what the exchanges and
+    // the worker report as they go: each request answered, refused or left without an
+    // answer, whether the connection is closed, an Omron send error, each whole exchange
+    // answered in full and well (an Omron exchange is its cycle of four requests). Never
+    // from a wait that may still be running. The health belongs to one link: a successful
+    // connect step and a change of family start it afresh. The link's report is one message
+    // box at a time, shown once the tick has returned; it follows what SaudeEnlace says: its
+    // text changes in place, it closes by itself when the link is good again, and the link
+    // learns when the user closes it.
+    // Tests may watch the same box: `informe` when it opens, `cambio` with its new text, or
+    // an empty one when it closes by itself.
     using Informe = std::function<void(const QString &text)>;
     void ponInforme(Informe informe) { informe_ = std::move(informe); }
-    // The report of a silence follows what the link learns while it is open: its text becomes
-    // the slow PLC's when answers come after all, and it ends (the box closes) once the link is
-    // good again. Tests collect those changes here: the new text, or an empty one for the end.
     void ponCambioInforme(Informe cambio) { cambioInforme_ = std::move(cambio); }
     void ponPai(QWidget *parent) { pai_ = parent; }
     // How long a standing link may go without a good answer before it is reported.
-    void ponLimiteSilencio(int ms) { limiteSilencioMs_ = ms; }
+    void ponLimiteSilencio(int ms) { saude_ = SaudeEnlace(ms); familiaSaude_ = -1; }
     // Where the link reads the time for that judgement (the steady clock unless a test
     // drives its own). Read on the interface thread only.
     using FonteTempo = std::function<std::chrono::steady_clock::time_point()>;
     void ponFonteTempo(FonteTempo fonte) { fonteTempo_ = std::move(fonte); }
+    // The text of a report, as the box shows it.
+    QString textoInforme(const SaudeEnlace::Informe &informe) const;
 
 private:
     struct Intercambio;
@@ -122,50 +119,31 @@ private:
     void tickM221(Intercambio &x);
     void tickS7(Intercambio &x);
     void tickLogo(Intercambio &x);
-    void tickVisualPLC();
+    void tickVisualPLC(std::chrono::steady_clock::time_point tempo);
     void xulgaSaude(std::chrono::steady_clock::time_point agora);
-    QString textoFallo(bool rexeitamento) const;
-    bool lentoDende(std::chrono::steady_clock::time_point desde) const;
+    void executaOrde(const SaudeEnlace::Orde &orde);
     std::chrono::steady_clock::time_point agora() const;
-    void falloDuradeiro(bool &avisado, const QString &text);
-    void cambiaAvisoSilencio(const QString &text);
-    void rematarAvisoSilencio();
     void comprobaIdentidade(std::chrono::steady_clock::time_point agora);
-    void renovaSaude(std::chrono::steady_clock::time_point agora);
     void vePedidosContestados(std::chrono::steady_clock::time_point agora);
     bool enviaModbus(bool enviada);
     template <class Pedido>
     bool pideModbus(Intercambio &x, Pedido pedido);
     void contesta() { contestados_.fetch_add(1, std::memory_order_relaxed); }
     void quedaSenResposta() { senResposta_.fetch_add(1, std::memory_order_relaxed); }
-    void ligazonNova() { ligazons_.fetch_add(1, std::memory_order_relaxed); }
+    void ligazonNova() { ligazons_.fetch_add(1, std::memory_order_release); }
     void liberaS7();
     void liberaNovoS7();
     void pechaSocketS7Agora();
 
     ImaxeES &io_;
     VarVpuD &vpu_;
-    // The health of the link, interface thread only. Each kind of fault has its flag.
-    bool avisado_ = false;             // the Omron send error
-    bool avisadoSilencio_ = false;     // no good answer: silent, too slow or lost
-    bool avisadoRexeitamento_ = false; // the requests refused
-    int limiteSilencioMs_ = LimiteSilencioMs;
+    // The health of the link, interface thread only.
+    SaudeEnlace saude_{LimiteSilencioMs};
     FonteTempo fonteTempo_;
-    // The last exchange the PLC answered in full (or the start of the run, when later).
-    std::chrono::steady_clock::time_point ultimaResposta_{};
     std::chrono::steady_clock::time_point ultimoTick_{};
-    // The last exchange answered in full, and whether there was one since the health began.
-    std::chrono::steady_clock::time_point ultimaBoa_{};
-    bool houboBoa_ = false;
-    int rexeitamento_ = -1; // the code of the last refusal since that answer, or -1
-    std::chrono::steady_clock::time_point ultimoRexeitamento_{};
-    // When a request was last seen answered (good or refused), and when one was last seen
-    // left without an answer, by the counts the worker keeps.
-    std::chrono::steady_clock::time_point ultimaContestacion_{};
-    std::chrono::steady_clock::time_point ultimoSenResposta_{};
+    // The requests seen answered and left without an answer, by the counts the worker keeps.
     unsigned contestadosVistos_ = 0;
     unsigned senRespostaVistos_ = 0;
-    bool pechada_ = false; // the last exchange found a connection that only a connect reopens
     unsigned ligazonVista_ = 0;
     int familiaSaude_ = -1; // the family the health is about
     // What the worker publishes: the requests the PLC answered, those it left without an
@@ -175,24 +153,21 @@ private:
     std::atomic<unsigned> senResposta_{0};
     std::atomic<unsigned> ligazons_{0};
     // The Omron cycle in progress (worker only): the requests sent and those answered well,
-    // by service identifier, and whether a refusal or a datagram that is no reply came.
+    // (well, or at all) by service identifier, and whether a refusal or a datagram that is no
+    // reply came.
     struct CicloOmron {
         unsigned enviados = 0;
         unsigned boas = 0;
+        unsigned contestados = 0; // with any end code
         bool rexeitado = false;
         bool forxado = false;
     };
     CicloOmron cicloOmron_;
     Informe informe_;
     Informe cambioInforme_;
-    // The silence as it was told (empty when it is not), and its box while it is shown.
-    QString textoSilencio_;
-    std::chrono::steady_clock::time_point instanteSilencio_{};
-    std::weak_ptr<Mensaxes::Aviso> avisoSilencio_;
+    // The link's box while it is on screen (or about to be).
+    std::shared_ptr<Mensaxes::Aviso> aviso_;
     QWidget *pai_ = nullptr;
-    // Whether the link's message box is open (shared with the box's call, which may
-    // outlive the link).
-    std::shared_ptr<bool> caixaAberta_ = std::make_shared<bool>(false);
     int saltados_ = 0;
     int aplicados_ = 0;
 

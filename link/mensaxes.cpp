@@ -14,8 +14,20 @@ Presentador presentador = &aoRexistro;
 
 void avisoSimple(QWidget *parent, const std::shared_ptr<Aviso> &aviso)
 {
-    if (!aviso->rematado)
-        presentador(parent, aviso->texto);
+    if (aviso->rematado)
+        return;
+    if (presentador == &aoRexistro) {
+        aoRexistro(parent, aviso->texto);
+        Aviso *a = aviso.get();
+        aviso->cambiou = [a] {
+            if (!a->rematado)
+                qWarning("%s", qPrintable(a->texto));
+        };
+        return;
+    }
+    presentador(parent, aviso->texto);
+    if (!aviso->rematado && aviso->pechada)
+        aviso->pechada();
 }
 
 PresentadorAviso presentadorAviso = &avisoSimple;

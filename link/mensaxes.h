@@ -44,15 +44,18 @@ using Presentador = void (*)(QWidget *parent, const QString &text);
 Presentador ponPresentador(Presentador p);
 
 // A report of the link that may change while it is on screen: the link gives it a new text
-// (a PLC told as not answering turns out to answer, only slowly) or ends it (the link is
-// back). Whoever shows it sets `cambiou` for as long as it is shown and follows both.
+// or ends it (the link is back). Whoever shows it sets `cambiou` for as long as it is shown
+// and follows both; when the user closes it, it calls `pechada`, which the link sets.
 struct Aviso {
     QString texto;
     bool rematado = false;
     std::function<void()> cambiou;
+    std::function<void()> pechada;
 };
-// Shows a report as a message box that follows its changes. Without a presenter of its own
-// the report is shown through mostra, as it stands, unless it has already ended.
+// Shows a report as a message box that follows its changes, and returns once it is closed.
+// Without a presenter of its own the report is shown through mostra, as it stands, unless it
+// has already ended; where mostra only writes to the log, the report and its changes go to
+// the log and it stays open for as long as the link keeps it.
 void mostraAviso(QWidget *parent, const std::shared_ptr<Aviso> &aviso);
 using PresentadorAviso = void (*)(QWidget *parent, const std::shared_ptr<Aviso> &aviso);
 // Returns the previous presenter; nullptr restores the plain one.

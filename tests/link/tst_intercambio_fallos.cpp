@@ -451,9 +451,12 @@ private Q_SLOTS:
                  qPrintable(b.informes[0]));
         QCOMPARE(b.io.FaseOmron, uint8_t(0)); // 12 ticks: three whole cycles
 
+        // The link good again (two whole cycles in a row): the box closes by itself.
         b.io.PortoPLC = omron.porto;
         QVERIFY(b.intercambia(2, kTicksParaRetomar) > 0);
+        QVERIFY(b.intercambia(3, kTicksParaRetomar) > 0);
         QCOMPARE(b.informes.size(), 1);
+        QCOMPARE(b.cambios, QStringList{QString()});
 
         b.io.IPPLC = QStringLiteral("127.0.0.256");
         b.tick(8);

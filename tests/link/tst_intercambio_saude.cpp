@@ -600,6 +600,7 @@ private Q_SLOTS:
                 QTRY_VERIFY(cpu.pedidos() > pedidos || !b.link->emCurso());
             }
             cpu.ponModo(S7Hostil::Modo::Normal);
+            cpu.soltaTodas(); // the answer still held goes too: no request is left to time out
             QTRY_VERIFY(!b.link->emCurso());
             QCOMPARE(b.io.SaidasDixitais[1], uint8_t(0x6C));
         }
@@ -697,7 +698,8 @@ private Q_SLOTS:
     }
 
     // A second fault while the first message box is still open (the user away from the
-    // computer) opens no second box over it.
+    // computer) opens no second box over it; and once the user has closed it, the same fault
+    // going on opens none either.
     void oneLostLinkBoxAtATime()
     {
         mostradas.clear();
@@ -730,13 +732,13 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(maxAbertas, 1);
         QCOMPARE(mostradas.size(), 1);
-        // Once the box is closed, a new fault opens a box again.
         dentroDaCaixa = nullptr;
         io.PortoPLC = calado.localPort();
         link.tickCompleto();
         io.PortoPLC = 0;
         link.tickCompleto();
-        QTRY_COMPARE(mostradas.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(mostradas.size(), 1);
     }
 };
 

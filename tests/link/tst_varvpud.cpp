@@ -1,5 +1,7 @@
 #include "qboxtest.h"
 
+#include <chrono>
+
 #include "emuladorvpu.h"
 #include "enlace.h"
 #include "varvpud.h"
@@ -770,29 +772,42 @@ private Q_SLOTS:
         QVERIFY(vpu);
         ImaxeES io;
         EnlacePLC link(io, *vpu);
-        QStringList informes;
+        QStringList informes, cambios;
         link.ponInforme([&informes](const QString &t) { informes << t; });
+        link.ponCambioInforme([&cambios](const QString &t) { cambios << t; });
+        // The link's clock moves one exchange period a tick.
+        auto reloxo = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+        link.ponFonteTempo([&reloxo] { return reloxo; });
+        const auto tick = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                link.tickCompleto();
+                reloxo += std::chrono::milliseconds(50);
+            }
+        };
         io.DriverPLC = drvVisualPLC;
         io.DirEntradas = io.DirSaidas = io.DirEntradasAna = io.DirSaidasAna = 0;
         emu.escribe8(kQ0, 0x5a);
-        link.tickCompleto();
+        tick(1);
         QCOMPARE(int(io.SaidasDixitais[1]), 0x5a);
 
+        // Each loss of 4 s is told once, about 3 s in; the memory back, its box closes.
         const QStringList umaVez{QStringLiteral("El PLC en VisualPLC no responde: se ha perdido la comunicación.")};
         for (int perda = 1; perda <= 2; ++perda) {
             QVERIFY(emu.redimensionaMemoria(1));
-            for (int tick = 0; tick < 10; ++tick)
-                link.tickCompleto();
+            tick(2900 / 50);
+            QCOMPARE(informes.size(), perda - 1);
+            tick(1100 / 50);
             QCOMPARE(informes.size(), perda);
             QCOMPARE(informes.mid(perda - 1), umaVez);
             QCOMPARE(int(io.SaidasDixitais[1]), 0);
 
             QVERIFY(emu.redimensionaMemoria(400000));
             emu.escribe8(kQ0, uint8_t(0x60 + perda));
-            for (int tick = 0; tick < 3; ++tick)
-                link.tickCompleto();
+            tick(3);
             QCOMPARE(int(io.SaidasDixitais[1]), 0x60 + perda);
             QCOMPARE(informes.size(), perda);
+            QCOMPARE(cambios.size(), perda);
+            QCOMPARE(cambios.back(), QString());
         }
     }
 };

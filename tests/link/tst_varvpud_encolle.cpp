@@ -1,7 +1,7 @@
 // The VisualPLC emulator cutting its memory down and growing it again in a loop, flat out,
 // while the launcher's link exchanges with it as fast as it can: no access ever faults (a
-// byte past the end of a shrunk memory would end the program), and the link tells its
-// losses and goes on by itself once the memory is back. Half a minute of it: the moment
+// byte past the end of a shrunk memory would end the program), and the link tells a loss
+// that lasts and goes on by itself once the memory is back. Half a minute of it: the moment
 // between looking at the memory's size and touching its bytes is short.
 #include "qboxtest.h"
 
@@ -9,6 +9,7 @@
 #include "enlace.h"
 #include "varvpud.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -47,13 +48,21 @@ private Q_SLOTS:
         QVERIFY(vpu.mapeada());
         ImaxeES io;
         EnlacePLC link(io, vpu);
-        QStringList informes;
+        QStringList informes, cambios;
         link.ponInforme([&informes](const QString &t) { informes << t; });
+        link.ponCambioInforme([&cambios](const QString &t) { cambios << t; });
+        // The link's clock moves one exchange period a tick, however fast the ticks come.
+        auto reloxo = std::chrono::steady_clock::time_point() + std::chrono::hours(1);
+        link.ponFonteTempo([&reloxo] { return reloxo; });
+        const auto tick = [&] {
+            link.tickCompleto();
+            reloxo += std::chrono::milliseconds(50);
+        };
         io.DriverPLC = drvVisualPLC;
         io.DirEntradas = io.DirSaidas = io.DirEntradasAna = io.DirSaidasAna = 0;
         io.UsaAnaloxicas = true;
         emu.escribe8(kQ0, kValorQ0);
-        link.tickCompleto();
+        tick();
         QCOMPARE(io.SaidasDixitais[1], kValorQ0);
 
         // The emulator: cut to one byte (the reload flag), grown back whole, Q0 set again.
@@ -70,24 +79,22 @@ private Q_SLOTS:
                 ++ciclos;
             }
         });
-        // Each tick reads Q0 whole or not at all (a lost link reads 0). One loss is a run of
-        // ticks that end without the memory: each is told once, by the tick that begins it.
-        long ticks = 0, ticksSen = 0, tramos = 0, lidoOutro = 0, informesFora = 0;
+        // Each tick reads Q0 whole or not at all (a lost link reads 0). A loss is told only
+        // once it has lasted 3 s without a good tick: never in a run of ticks shorter than that.
+        long ticks = 0, ticksSen = 0, tramos = 0, lidoOutro = 0, seguidos = 0, maisLongo = 0;
         bool sen = false;
         const auto ata = std::chrono::steady_clock::now() + kDuracion;
         while (std::chrono::steady_clock::now() < ata) {
-            const auto antes = informes.size();
-            link.tickCompleto();
+            tick();
             ++ticks;
             const uint8_t q0 = io.SaidasDixitais[1];
             if (q0 != 0 && q0 != kValorQ0)
                 ++lidoOutro;
             const bool agora = !vpu.mapeada();
-            const bool comeza = agora && !sen;
-            tramos += comeza ? 1 : 0;
-            if (informes.size() != antes + (comeza ? 1 : 0))
-                ++informesFora;
+            tramos += agora && !sen ? 1 : 0;
             ticksSen += agora ? 1 : 0;
+            seguidos = q0 == kValorQ0 ? 0 : seguidos + 1;
+            maisLongo = std::max(maisLongo, seguidos);
             sen = agora;
         }
         fin = true;
@@ -97,29 +104,34 @@ private Q_SLOTS:
               ciclos.load(), ticksSen, tramos, static_cast<long long>(informes.size()));
         QCOMPARE(lidoOutro, 0L);
         QVERIFY2(tramos > 0, "the loop never took the memory from the link");
-        QCOMPARE(informesFora, 0L);
         QCOMPARE(informes.count(kPerda), informes.size());
+        if (maisLongo < EnlacePLC::LimiteSilencioMs / 50)
+            QCOMPARE(informes.size(), 0);
 
-        // The emulator is done, its memory whole: the link goes on, both ways, untold; one
-        // more loss is told once, and once more the link comes back by itself.
+        // The emulator is done, its memory whole: the link goes on, both ways, and any box
+        // of the loop closes by itself; a loss of 4 s is told once, and once more the link
+        // comes back by itself and its box closes.
         const auto contados = informes.size();
         emu.escribe8(kQ0, 0x33);
         io.EntradasDixitais[1] = 0x44;
         for (int t = 0; t < 3; ++t)
-            link.tickCompleto();
+            tick();
         QCOMPARE(int(io.SaidasDixitais[1]), 0x33);
         QCOMPARE(int(emu.le8(kI0)), 0x44);
         QCOMPARE(informes.size(), contados);
+        const auto fechados = cambios.count(QString());
+        QCOMPARE(fechados, contados);
         QVERIFY(emu.redimensionaMemoria(1));
-        for (int t = 0; t < 5; ++t)
-            link.tickCompleto();
+        for (int t = 0; t < 80; ++t)
+            tick();
         QCOMPARE(informes.size(), contados + 1);
         QVERIFY(emu.redimensionaMemoria(VarVpuD::kTamanoMemoria));
         emu.escribe8(kQ0, 0x66);
         for (int t = 0; t < 3; ++t)
-            link.tickCompleto();
+            tick();
         QCOMPARE(int(io.SaidasDixitais[1]), 0x66);
         QCOMPARE(informes.size(), contados + 1);
+        QCOMPARE(cambios.count(QString()), fechados + 1);
     }
 };
 

@@ -523,7 +523,8 @@ void EnlacePLC::aplica(const std::shared_ptr<Intercambio> &x)
     io_.SaidasAnaloxicas = x->io.SaidasAnaloxicas;
     io_.SaidasCodesys = x->io.SaidasCodesys;
     io_.RespostaSchneider = x->io.RespostaSchneider;
-    io_.TramaSchneider = x->io.TramaSchneider;
+    if (x->io.ConexionsFiestra == io_.ConexionsFiestra)
+        io_.TramaSchneider = x->io.TramaSchneider; // not a frame of the window before
     io_.FaseOmron = x->io.FaseOmron;
 
     const auto tempo = agora();

@@ -3,7 +3,8 @@
 // factory table, the image the exchange hands over at its first tick; and end to end through
 // real peers, where two windows take the same PLC input bytes one after the other, the PLC
 // never sees the other window's inputs there; where the next window takes other bytes, the
-// PLC gets nothing of the window before either.
+// PLC gets nothing of the window before either, and a window without analog inputs leaves the
+// PLC's analog input registers alone.
 #include "qboxtest.h"
 
 #include <QSpinBox>
@@ -539,6 +540,63 @@ private Q_SLOTS:
         const QByteArray despois = carro(enCurso ? std::function<void()>(tomaOdoPanel) : std::function<void()>());
         QVERIFY2(tomado == enCurso, "no exchange was under way at the connect");
         QCOMPARE(despois.toHex(' '), so.toHex(' '));
+    }
+
+    // The Schneider M221 through the libmodbus server, with holding registers 1111 2222 3333
+    // at the analog address the window finds: a window with analog inputs writes its words
+    // there, a window without them leaves the registers as they were, also where the panel
+    // before it left its analog address.
+    void m221AnalogRegistersOnlyFromAWindowWithAnalogInputs_data()
+    {
+        QTest::addColumn<QString>("antes"); // the window connected before it, or none
+        QTest::addColumn<QString>("instancia");
+        QTest::addColumn<int>("iw");
+        QTest::addColumn<bool>("escribe");
+        const QString panel = QStringLiteral("frm_simuladorm221");
+        QTest::newRow("the cart on a fresh program") << QString() << QStringLiteral("frm_vagoneta") << 0 << false;
+        QTest::newRow("the cart after the panel at IW 100") << panel << QStringLiteral("frm_vagoneta") << 100 << false;
+        QTest::newRow("the conveyors after the panel at IW 100") << panel << QStringLiteral("frm_cintas") << 100 << false;
+        QTest::newRow("the panel at IW 100") << QString() << panel << 100 << true;
+        QTest::newRow("the mixing station after the panel at IW 100") << panel << QStringLiteral("frm_mezclado") << 100 << true;
+    }
+    void m221AnalogRegistersOnlyFromAWindowWithAnalogInputs()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, instancia);
+        QFETCH(int, iw);
+        QFETCH(bool, escribe);
+        Tfrm_vagoneta::estadoModulo().reinicia();
+        Tfrm_cintas::estadoModulo().reinicia();
+        Tfrm_mezclado::reiniciaModulo();
+        PLCModbus plc;
+        QVERIFY(plc.conecta(drvSchneiderM221));
+        TestClock clock;
+        const QList<std::pair<const char *, int>> enderezos{{"SpinIB", 0}, {"SpinQB", 48}, {"SpinIW", iw}, {"SpinQW", iw + 3}};
+        const auto hr = [&] { return plc.peer.le("hr", iw, 3); };
+        if (!antes.isEmpty()) {
+            const std::unique_ptr<QDialog> d = abreFiestra(antes, plc.io, drvSchneiderM221, enderezos);
+            auto *f = qobject_cast<FiestraConectada *>(d.get());
+            QVERIFY(f);
+            QCOMPARE(corre(*f, clock, hr).size(), 7);
+        }
+        const QByteArray posto = QByteArray::fromHex("045708ae0d05"); // 1111 2222 3333
+        QVERIFY(plc.peer.pon("hr", iw, posto));
+
+        const std::unique_ptr<QDialog> d = abreFiestra(instancia, plc.io, drvSchneiderM221, enderezos);
+        auto *f = qobject_cast<FiestraConectada *>(d.get());
+        QVERIFY(f);
+        const QList<QByteArray> vistos = corre(*f, clock, hr);
+        QVERIFY2(vistos.size() == 7, qPrintable(caixas().join(QLatin1Char('\n'))));
+        if (!escribe) {
+            QCOMPARE(vistos, QList<QByteArray>(7, posto));
+            return;
+        }
+        // The three registers as the window's image sends them, its analog words first.
+        QByteArray palabras;
+        for (int i = 4; i <= 9; ++i)
+            palabras += char(plc.io.EntradasDixitais[i]);
+        QCOMPARE(vistos.last().toHex(' '), palabras.toHex(' '));
+        QVERIFY(vistos.last() != posto);
     }
 };
 

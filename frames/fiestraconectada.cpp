@@ -409,11 +409,10 @@ void FiestraConectada::MnuConectarClick()
     if (panelConectado_)
         panelConectado_->setEnabled(true);
     // The input side of the image starts clear: the families that send fixed blocks (the ten
-    // Codesys registers, the M221's 24 coils, VisualPLC's three bytes) would otherwise carry,
-    // in the bytes this window does not fill, what the window used before left there.
-    io_.EntradasDixitais.fill(0);
-    io_.EntradasAnaloxicas.fill(0);
-    io_.EntradasCodesys.fill(0);
+    // Codesys registers, the Schneider frame, the M221's 24 coils, VisualPLC's three bytes)
+    // would otherwise carry, in the bytes this window does not fill, what the window used
+    // before left there.
+    io_.comezaConexionFiestra();
     EscribeImaxeConexion();
     PasosConexion();
     EscribeEntradasConexion();

@@ -495,7 +495,8 @@ void EnlacePLC::aplica(const std::shared_ptr<Intercambio> &x)
     io_.SaidasAnaloxicas = x->io.SaidasAnaloxicas;
     io_.SaidasCodesys = x->io.SaidasCodesys;
     io_.RespostaSchneider = x->io.RespostaSchneider;
-    io_.TramaSchneider = x->io.TramaSchneider;
+    if (x->io.ConexionsFiestra == io_.ConexionsFiestra)
+        io_.TramaSchneider = x->io.TramaSchneider; // not a frame of the window before
     io_.FaseOmron = x->io.FaseOmron;
 
     if (!x->erroEnvio.isEmpty())
@@ -674,14 +675,17 @@ void EnlacePLC::tickSchneider(Intercambio &x)
 void EnlacePLC::tickM221(Intercambio &x)
 {
     ImaxeES &io = x.io;
-    // An error (a refusal too) skips the remaining requests of the tick.
+    // An error (a refusal too) skips the remaining requests of the tick. The analog input
+    // registers only from a window that has them (as in the S7 tick): the address an earlier
+    // window left would get this window's zeros.
     using ModbusTCP::Escritura;
+    const bool ana = io.UsaAnaloxicas;
     x.respondeu = enviaModbus(ModbusTCP::EscribeEntradasM221(io, ClienteTCP2))
                   && pideModbus(x, [&](int *e) { return ModbusTCP::LeeSalidasM221(io, ClienteTCP1, e); })
                   && pideModbus(x, [&](int *e) { return ModbusTCP::ConfirmaEscritura(io, ClienteTCP2, Escritura::M221, e); })
-                  && enviaModbus(ModbusTCP::EscribeEntradasAnaM221(io, ClienteTCP2))
+                  && (!ana || enviaModbus(ModbusTCP::EscribeEntradasAnaM221(io, ClienteTCP2)))
                   && pideModbus(x, [&](int *e) { return ModbusTCP::LeeSalidasAnaM221(io, ClienteTCP1, e); })
-                  && pideModbus(x, [&](int *e) { return ModbusTCP::ConfirmaEscritura(io, ClienteTCP2, Escritura::AnaM221, e); });
+                  && (!ana || pideModbus(x, [&](int *e) { return ModbusTCP::ConfirmaEscritura(io, ClienteTCP2, Escritura::AnaM221, e); }));
 }
 
 namespace {

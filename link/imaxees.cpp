@@ -11,6 +11,16 @@ void ImaxeES::ponValoresInicio()
     PLCConectado = false;
 }
 
+void ImaxeES::comezaConexionFiestra()
+{
+    EntradasDixitais.fill(0);
+    EntradasAnaloxicas.fill(0);
+    EntradasCodesys.fill(0);
+    for (int i = SchneiderFrameDataFirst; i <= SchneiderFrame::high; ++i)
+        TramaSchneider[i] = 0;
+    ++ConexionsFiestra;
+}
+
 QString nomeDriverPLC(int code)
 {
     static const char *const names[] = {

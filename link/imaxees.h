@@ -64,12 +64,19 @@ struct ImaxeES {
     uint8_t FaseOmron = 0;
     bool UsaAnaloxicas = false;
     bool PLCConectado = false;
+    // Windows connected so far: an exchange handed out before the last connect carries the
+    // input side of the window before, which must not come back into the image.
+    uint32_t ConexionsFiestra = 0;
 
     // The exchange switch; set by the launcher (or a test) before any window opens.
     ExchangeTimer *TiempoLecturaEscritura = nullptr;
 
     // The values set each time the launcher is shown, after reading the settings.
     void ponValoresInicio();
+    // A window connects: the input side starts clear (the digital and analog inputs, the
+    // Codesys registers and the data bytes of the Schneider frame), so that no family sends
+    // what the window before left in bytes this one does not fill.
+    void comezaConexionFiestra();
 
     // Limits the windows must respect so that the exchange never reads or writes outside
     // the arrays, the Schneider frame or its reply.

@@ -248,11 +248,13 @@ void Tfrm_simuladorm221::escribeEntradas(std::span<const uint8_t> entradas, std:
         Disposicion::escribePalabraEntrada(io_, drvSchneiderM221, 0, int(i), analoxicas[i]);
 }
 
-// Only the four start addresses: the M221 exchange works with fixed sizes.
+// The four start addresses (the M221 exchange works with fixed sizes), and that the panel has
+// analog inputs.
 void Tfrm_simuladorm221::EscribeImaxeConexion()
 {
     io_.DirEntradas = SpinIB->value();
     io_.DirEntradasAna = SpinIW->value();
     io_.DirSaidas = SpinQB->value();
     io_.DirSaidasAna = SpinQW->value();
+    io_.UsaAnaloxicas = true;
 }

@@ -2,7 +2,9 @@
 // the window used before left in the I/O image. On every plant and panel of the launcher's
 // factory table, the image the exchange hands over at its first tick; and end to end through
 // real peers, where two windows take the same PLC input bytes one after the other, the PLC
-// never sees the other window's inputs there.
+// never sees the other window's inputs there; where the next window takes other bytes, the
+// PLC gets nothing of the window before either, and a window without analog inputs leaves the
+// PLC's analog input registers alone.
 #include "qboxtest.h"
 
 #include <QSpinBox>
@@ -15,8 +17,10 @@
 #include "models/cintas.h"
 #include "models/mezclado.h"
 #include "models/neumatica.h"
+#include "models/vagoneta.h"
 #include "panels/simulador.h"
 #include "panels/trainerpanel.h"
+#include "tests/link/intercambio.h"
 #include "widgets/knobs.h"
 
 using namespace modelstest;
@@ -244,6 +248,27 @@ FabricaFiestra fabrica(const QString &instancia)
             return p.crea;
     return {};
 }
+
+// A window of the factory table over a standing link's image, opened as the launcher opens
+// it and set up as `configura` sets it for the family; then its spins as given.
+std::unique_ptr<QDialog> abreFiestra(const QString &instancia, ImaxeES &io, int familia,
+                                     const QList<std::pair<const char *, int>> &spins = {})
+{
+    const FabricaFiestra crea = fabrica(instancia);
+    if (!crea)
+        return nullptr;
+    std::unique_ptr<QDialog> d(crea(nullptr, io));
+    d->setObjectName(instancia);
+    d->show(); // FormShow
+    auto *f = qobject_cast<FiestraConectada *>(d.get());
+    if (!f)
+        return nullptr;
+    configura(*f, familia);
+    for (const auto &[nome, valor] : spins)
+        if (auto *s = f->control<QSpinBox>(QLatin1String(nome)))
+            s->setValue(valor);
+    return d;
+}
 } // namespace
 
 class tst_primeirointercambio : public QObject {
@@ -422,6 +447,156 @@ private Q_SLOTS:
         Tfrm_cintas w(nullptr, plc.io);
         w.FormShow(); // its settings as its first run stored them
         QCOMPARE(corre(w, clock, bytes), QList<QByteArray>(7, propios));
+    }
+
+    // Each family's panel, its switches closed every other one and its knobs turned, runs
+    // against the family's peer; then the cart connects on other bytes. The first whole
+    // exchange of the cart leaves in the PLC's input areas (cleared before it) what the cart
+    // alone leaves there at the program's start, nothing of the panel: the Schneider frame
+    // and the Codesys registers go out whole at every write. Also with an exchange of the
+    // panel under way when the cart connects, and taken in after the connect.
+    void nextWindowsFirstExchangeCarriesNothingOfTheLast_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<int>("ib"); // the cart's input and output bytes
+        QTest::addColumn<int>("qb");
+        QTest::addColumn<bool>("enCurso");
+        struct Fila {
+            int familia;
+            const char *nome;
+            int ib, qb;
+        };
+        const Fila filas[] = {{drvCodesys, "Codesys", 12, 0},     {drvOmron, "Omron", 20, 0},
+                              {drvSchneider, "Schneider", 24, 0}, {drvSchneiderM221, "M221", 32, 64},
+                              {drvS7_1200, "S7-1200", 8, 8},      {drvS7_300, "S7-300", 8, 8},
+                              {drvLogo, "LOGO!", 8, 8},           {drvVisualPLC, "VisualPLC", 8, 8}};
+        for (const Fila &f : filas)
+            for (bool enCurso : {false, true})
+                if (!enCurso || f.familia != drvVisualPLC) // shared memory: never an exchange under way
+                    QTest::newRow(qPrintable(QLatin1String(f.nome) + QLatin1String(enCurso ? ", an exchange under way" : "")))
+                        << f.familia << f.ib << f.qb << enCurso;
+    }
+    void nextWindowsFirstExchangeCarriesNothingOfTheLast()
+    {
+        QFETCH(int, familia);
+        QFETCH(int, ib);
+        QFETCH(int, qb);
+        QFETCH(bool, enCurso);
+        intercambio::Banco b(familia);
+        QString why;
+        QVERIFY2(b.planta->arranca(&why), qPrintable(why));
+        b.arrancaLink(); // over the image as the program starts with it
+        QVERIFY(b.planta->conecta(*b.link, b.io));
+        ExchangeOnClock interruptor; // the exchange is ticked here, by hand
+        b.io.PLCConectado = true;
+        b.io.TiempoLecturaEscritura = &interruptor;
+        TestClock clock;
+        Tfrm_vagoneta::estadoModulo().reinicia();
+
+        // The cart connected, and the input areas after its first whole exchange.
+        const auto carro = [&](const std::function<void()> &conectado) {
+            QByteArray r;
+            const std::unique_ptr<QDialog> d =
+                abreFiestra(QStringLiteral("frm_vagoneta"), b.io, familia, {{"SpinIB", ib}, {"SpinQB", qb}});
+            auto *w = qobject_cast<FiestraConectada *>(d.get());
+            if (!w)
+                return r;
+            w->MnuConectarClick();
+            if (caixas().isEmpty() && w->conectado()) {
+                if (conectado)
+                    conectado();
+                if (b.planta->limpaZonaEntradas()) {
+                    b.tick(b.planta->ticks());
+                    r = b.planta->zonaEntradas();
+                }
+            }
+            w->MnuSalirClick();
+            return r;
+        };
+        const QByteArray so = carro({});
+        QVERIFY2(!so.isEmpty(), qPrintable(caixas().join(QLatin1Char('\n'))));
+
+        QVERIFY(b.planta->limpaZonaEntradas());
+        {
+            const std::unique_ptr<QDialog> d = abreFiestra(fiestrasPaneis()[size_t(familia)].instancia, b.io, familia);
+            auto *p = qobject_cast<TrainerPanel *>(d.get());
+            QVERIFY(p);
+            p->MnuConectarClick();
+            QVERIFY2(caixas().isEmpty() && p->conectado(), qPrintable(caixas().join(QLatin1Char('\n'))));
+            for (int k = 0; k < 3; ++k) {
+                p->TimerDatosTimer();
+                b.tick(b.planta->ticks());
+            }
+            QVERIFY2(b.planta->zonaEntradas() != so, "the panel's inputs did not reach the PLC");
+            if (enCurso)
+                b.link->TiempoLecturaEscrituraTimer();
+            p->MnuSalirClick();
+        }
+        bool tomado = false;
+        const auto tomaOdoPanel = [&] {
+            tomado = b.link->emCurso();
+            b.link->agardaIntercambio(); // the panel's exchange, taken in after the connect
+        };
+        const QByteArray despois = carro(enCurso ? std::function<void()>(tomaOdoPanel) : std::function<void()>());
+        QVERIFY2(tomado == enCurso, "no exchange was under way at the connect");
+        QCOMPARE(despois.toHex(' '), so.toHex(' '));
+    }
+
+    // The Schneider M221 through the libmodbus server, with holding registers 1111 2222 3333
+    // at the analog address the window finds: a window with analog inputs writes its words
+    // there, a window without them leaves the registers as they were, also where the panel
+    // before it left its analog address.
+    void m221AnalogRegistersOnlyFromAWindowWithAnalogInputs_data()
+    {
+        QTest::addColumn<QString>("antes"); // the window connected before it, or none
+        QTest::addColumn<QString>("instancia");
+        QTest::addColumn<int>("iw");
+        QTest::addColumn<bool>("escribe");
+        const QString panel = QStringLiteral("frm_simuladorm221");
+        QTest::newRow("the cart on a fresh program") << QString() << QStringLiteral("frm_vagoneta") << 0 << false;
+        QTest::newRow("the cart after the panel at IW 100") << panel << QStringLiteral("frm_vagoneta") << 100 << false;
+        QTest::newRow("the conveyors after the panel at IW 100") << panel << QStringLiteral("frm_cintas") << 100 << false;
+        QTest::newRow("the panel at IW 100") << QString() << panel << 100 << true;
+        QTest::newRow("the mixing station after the panel at IW 100") << panel << QStringLiteral("frm_mezclado") << 100 << true;
+    }
+    void m221AnalogRegistersOnlyFromAWindowWithAnalogInputs()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, instancia);
+        QFETCH(int, iw);
+        QFETCH(bool, escribe);
+        Tfrm_vagoneta::estadoModulo().reinicia();
+        Tfrm_cintas::estadoModulo().reinicia();
+        Tfrm_mezclado::reiniciaModulo();
+        PLCModbus plc;
+        QVERIFY(plc.conecta(drvSchneiderM221));
+        TestClock clock;
+        const QList<std::pair<const char *, int>> enderezos{{"SpinIB", 0}, {"SpinQB", 48}, {"SpinIW", iw}, {"SpinQW", iw + 3}};
+        const auto hr = [&] { return plc.peer.le("hr", iw, 3); };
+        if (!antes.isEmpty()) {
+            const std::unique_ptr<QDialog> d = abreFiestra(antes, plc.io, drvSchneiderM221, enderezos);
+            auto *f = qobject_cast<FiestraConectada *>(d.get());
+            QVERIFY(f);
+            QCOMPARE(corre(*f, clock, hr).size(), 7);
+        }
+        const QByteArray posto = QByteArray::fromHex("045708ae0d05"); // 1111 2222 3333
+        QVERIFY(plc.peer.pon("hr", iw, posto));
+
+        const std::unique_ptr<QDialog> d = abreFiestra(instancia, plc.io, drvSchneiderM221, enderezos);
+        auto *f = qobject_cast<FiestraConectada *>(d.get());
+        QVERIFY(f);
+        const QList<QByteArray> vistos = corre(*f, clock, hr);
+        QVERIFY2(vistos.size() == 7, qPrintable(caixas().join(QLatin1Char('\n'))));
+        if (!escribe) {
+            QCOMPARE(vistos, QList<QByteArray>(7, posto));
+            return;
+        }
+        // The three registers as the window's image sends them, its analog words first.
+        QByteArray palabras;
+        for (int i = 4; i <= 9; ++i)
+            palabras += char(plc.io.EntradasDixitais[i]);
+        QCOMPARE(vistos.last().toHex(' '), palabras.toHex(' '));
+        QVERIFY(vistos.last() != posto);
     }
 };
 

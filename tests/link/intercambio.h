@@ -162,6 +162,10 @@ public:
     virtual QByteArray entradasNoPLC(const ImaxeES &io) = 0;
     // The addresses of a typical window of the family.
     virtual Enderezos tipicos() const = 0;
+    // The PLC's memory over the first places of its input areas, where the windows of a test
+    // put their inputs; and the same cleared.
+    virtual QByteArray zonaEntradas() = 0;
+    virtual bool limpaZonaEntradas() = 0;
 
 protected:
     void ponEstado(ImaxeES &io, int porto) const
@@ -262,6 +266,20 @@ public:
         // since the two clients' requests may be served in either order.
         return {.dirEntradas = 16, .dirSaidas = 48, .dirEntradasAna = 100, .dirSaidasAna = 200};
     }
+    // The ten registers the Codesys and Schneider writes fill; the M221's coils 0-127 and
+    // holding registers 0-15.
+    QByteArray zonaEntradas() override
+    {
+        if (familia() == drvSchneiderM221)
+            return peer.le("coils", 0, 128) + peer.le("hr", 0, 16);
+        return peer.le("hr", 0, 10);
+    }
+    bool limpaZonaEntradas() override
+    {
+        if (familia() == drvSchneiderM221)
+            return peer.pon("coils", 0, QByteArray(16, '\0')) && peer.pon("hr", 0, QByteArray(32, '\0'));
+        return peer.pon("hr", 0, QByteArray(20, '\0'));
+    }
 
     ModbusPeer peer{programa()};
 };
@@ -357,6 +375,15 @@ public:
     {
         return {.dirEntradas = 100, .dirSaidas = 0, .numSaidas = 2, .dirEntradasAna = 200, .dirSaidasAna = 10};
     }
+    // Work words W0-W31, high byte first.
+    QByteArray zonaEntradas() override
+    {
+        QByteArray b;
+        for (quint16 w : fins.get(QStringLiteral("W"), 0, 32))
+            b += char(w >> 8), b += char(w & 0xFF);
+        return b;
+    }
+    bool limpaZonaEntradas() override { return fins.set(QStringLiteral("W"), 0, QList<quint16>(32, 0)); }
 
     FinsResponderProcess fins;
     quint16 porto = 0;
@@ -433,6 +460,9 @@ public:
         return {.dirEntradas = 0, .numEntradas = 2, .dirSaidas = 0, .numSaidas = 2,
                 .dirEntradasAna = 64, .numEntradasAna = 6, .dirSaidasAna = 64};
     }
+    // Bytes 0-63 of the inputs area (the LOGO!'s V memory).
+    QByteArray zonaEntradas() override { return peer.get(areaEntradas(), 0, 64); }
+    bool limpaZonaEntradas() override { return peer.set(areaEntradas(), 0, QByteArray(64, '\0')); }
 
     S7Peer peer{cartafol()};
 
@@ -523,6 +553,26 @@ public:
     Enderezos tipicos() const override
     {
         return {.dirEntradas = 4, .dirSaidas = 2, .dirEntradasAna = 1, .dirSaidasAna = 6};
+    }
+    // I0-I15, then IW0-IW15 high byte first.
+    QByteArray zonaEntradas() override
+    {
+        QByteArray b;
+        for (int n = 0; n < 16; ++n)
+            b += char(emu_->le8(onde(QLatin1String("I"), n)));
+        for (int n = 0; n < 16; ++n) {
+            const uint16_t w = emu_->le16(onde(QLatin1String("IW"), n));
+            b += char(w >> 8), b += char(w & 0xFF);
+        }
+        return b;
+    }
+    bool limpaZonaEntradas() override
+    {
+        for (int n = 0; n < 16; ++n) {
+            emu_->escribe8(onde(QLatin1String("I"), n), 0);
+            emu_->escribe16(onde(QLatin1String("IW"), n), 0);
+        }
+        return true;
     }
 
     qboxtest::EmuladorVpu &emulador() { return *emu_; }

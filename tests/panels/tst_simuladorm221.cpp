@@ -168,7 +168,7 @@ private slots:
                                                   .arg(ib).arg(qb).arg(iw).arg(qw).toLatin1())
                                  : proba::ini();
         proba::Imaxe im;
-        // Counts and the analog flag an earlier window left stay as they are.
+        // Counts an earlier window left stay as they are; the panel says it has analog inputs.
         im.io.NumEntradas = 7;
         im.io.NumSaidas = 5;
         im.io.NumEntradasAna = 3;
@@ -185,7 +185,7 @@ private slots:
             const QList<int> got{im.io.DirEntradas, im.io.DirSaidas, im.io.DirEntradasAna, im.io.DirSaidasAna,
                                  im.io.NumEntradas, im.io.NumSaidas, im.io.NumEntradasAna};
             QCOMPARE(got, (QList<int>{ib, qb, iw, qw, 7, 5, 3}));
-            QVERIFY(!im.io.UsaAnaloxicas);
+            QVERIFY(im.io.UsaAnaloxicas);
             QCOMPARE(p.windowTitle(), QStringLiteral("Simulador - Conectado con PLC en 192.168.0.10"));
         } else {
             QCOMPARE(proba::mensaxes(), QStringList{QStringLiteral("Asignación incorrecta.\n\rRevise el direccionamiento de "

@@ -1,6 +1,7 @@
 #pragma once
 // Starts the FINS responder for a test and talks to it on its command channel: the UDP port
-// it bound, and its word memory to inspect and set. Stopped when the object goes.
+// it bound, and its word memory to inspect and set. An answer is waited for while the
+// responder runs (canalpeer.h). Stopped when the object goes.
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include "qboxtest.h"
+#include "../canalpeer.h"
 
 #include <signal.h>
 
@@ -34,7 +36,7 @@ public:
             *error = QStringLiteral("responder did not start: ") + proc_.errorString();
             return false;
         }
-        const QString first = readLine();
+        const QString first = QString::fromUtf8(canal_.linea("start"));
         const QStringList parts = first.split(QLatin1Char(' '));
         bool ok = false;
         port_ = 0;
@@ -48,13 +50,13 @@ public:
     }
 
     quint16 port() const { return port_; }
+    // The command channel: why the last command got no answer.
+    CanalPeer &canal() { return canal_; }
 
     // One command line, its one answer line (empty when none came in time).
     QString command(const QString &line)
     {
-        proc_.write((line + QLatin1Char('\n')).toUtf8());
-        proc_.waitForBytesWritten(5000);
-        return readLine();
+        return QString::fromUtf8(canal_.orde(line.toUtf8()));
     }
 
     bool set(const QString &area, int word, const QList<quint16> &values)
@@ -107,15 +109,7 @@ public:
     }
 
 private:
-    QString readLine()
-    {
-        while (!proc_.canReadLine()) {
-            if (!proc_.waitForReadyRead(5000))
-                return {};
-        }
-        return QString::fromUtf8(proc_.readLine()).trimmed();
-    }
-
     QProcess proc_;
+    CanalPeer canal_{proc_, QStringLiteral("the FINS responder")};
     quint16 port_ = 0;
 };

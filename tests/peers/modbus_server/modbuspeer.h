@@ -1,7 +1,7 @@
 #pragma once
 // Drives the Modbus test server (modbus_server.c) from a test or a benchmark: starts it on
-// a free port (or the port of a predecessor), sends it commands, stops it. Every wait for
-// the server is bounded.
+// a free port (or the port of a predecessor), sends it commands, stops it. An answer is
+// waited for while the server runs (canalpeer.h).
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -10,6 +10,7 @@
 #include "link/clientetcp.h"
 #include "link/imaxees.h"
 #include "link/modbustcp.h"
+#include "../canalpeer.h"
 
 class ModbusPeer {
 public:
@@ -28,7 +29,7 @@ public:
         proc_.start();
         if (!proc_.waitForStarted(5000))
             return false;
-        const QByteArray l = linea();
+        const QByteArray l = canal_.linea("start");
         if (!l.startsWith("PORT "))
             return false;
         porto_ = l.mid(5).toInt();
@@ -50,13 +51,13 @@ public:
         return arranca(p);
     }
     int porto() const { return porto_; }
+    // The control channel: why the last command got no answer.
+    CanalPeer &canal() { return canal_; }
 
     // One command; the answer after "OK" (trimmed), or a null array on any other answer.
     QByteArray orde(const QByteArray &textoOrde)
     {
-        proc_.write(textoOrde + '\n');
-        proc_.waitForBytesWritten(5000);
-        const QByteArray l = linea();
+        const QByteArray l = canal_.orde(textoOrde);
         if (l == "OK")
             return QByteArray("");
         if (!l.startsWith("OK "))
@@ -100,16 +101,9 @@ public:
     }
 
 private:
-    QByteArray linea()
-    {
-        while (!proc_.canReadLine())
-            if (!proc_.waitForReadyRead(5000))
-                return QByteArray();
-        return proc_.readLine().trimmed();
-    }
-
     QString programa_;
     QProcess proc_;
+    CanalPeer canal_{proc_, QStringLiteral("the Modbus server")};
     int porto_ = 0;
 };
 

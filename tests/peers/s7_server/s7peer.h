@@ -1,11 +1,14 @@
 #pragma once
 // Starts and drives the S7 server peer (server.js, node-snap7's server) for the tests and
-// the benchmark: one node process per peer, on a port the peer chose, spoken to by lines.
+// the benchmark: one node process per peer, on a port the peer chose, spoken to by lines; an
+// answer is waited for while the peer runs (canalpeer.h).
 #include <QByteArray>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+
+#include "../canalpeer.h"
 
 class S7Peer {
 public:
@@ -32,7 +35,7 @@ public:
         process_.start(node, args);
         if (!process_.waitForStarted(10000))
             return fail(why, QStringLiteral("node did not start"));
-        const QString first = line();
+        const QString first = QString::fromUtf8(canal_.linea("start"));
         if (!first.startsWith(QStringLiteral("port ")))
             return fail(why, QStringLiteral("the peer said \"%1\"").arg(first));
         port_ = first.mid(5).toInt();
@@ -40,13 +43,13 @@ public:
     }
 
     int port() const { return port_; }
+    // The command channel: why the last command got no answer.
+    CanalPeer &canal() { return canal_; }
 
     // One command; the answer after "ok" (empty when none), or a null string on "err".
     QString command(const QString &text)
     {
-        process_.write((text + QLatin1Char('\n')).toUtf8());
-        process_.waitForBytesWritten(5000);
-        const QString answer = line();
+        const QString answer = QString::fromUtf8(canal_.orde(text.toUtf8()));
         if (answer == QLatin1String("ok"))
             return QStringLiteral("");
         if (answer.startsWith(QStringLiteral("ok ")))
@@ -96,17 +99,8 @@ private:
         return false;
     }
 
-    // One line of the peer's output, waiting at most 10 s.
-    QString line()
-    {
-        while (!process_.canReadLine()) {
-            if (process_.state() == QProcess::NotRunning || !process_.waitForReadyRead(10000))
-                return QString();
-        }
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-
     QString folder_;
     QProcess process_;
+    CanalPeer canal_{process_, QStringLiteral("the S7 server")};
     int port_ = 0;
 };

@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(e.sinal(Tfrm_mezclado::sParo), 1);
     }
 
-    // Refusals: the input overlap with Omron only, the Codesys register images.
+    // Refusals: the input overlap, the Codesys register images.
     void refusals_data()
     {
         QTest::addColumn<int>("family");
@@ -109,7 +109,7 @@ private Q_SLOTS:
         const QString asignacion = QStringLiteral("Asignación incorrecta.\n\rRevise el direccionamiento de Entradas/Salidas");
         QTest::newRow("Omron 0/1") << int(drvOmron) << 0 << 1 << 0 << solape;
         QTest::newRow("Omron 4/2") << int(drvOmron) << 4 << 2 << 0 << QString();
-        QTest::newRow("S7-300 0/0") << int(drvS7_300) << 0 << 0 << 0 << QString();
+        QTest::newRow("S7-300 0/0") << int(drvS7_300) << 0 << 0 << 0 << solape; // the words on the input byte
         QTest::newRow("Codesys IW 7") << int(drvCodesys) << 0 << 7 << 9 << QString();
         QTest::newRow("Codesys IW 8") << int(drvCodesys) << 0 << 8 << 0 << asignacion;
         QTest::newRow("Codesys QW 10") << int(drvCodesys) << 0 << 0 << 10 << asignacion;

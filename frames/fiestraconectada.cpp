@@ -390,6 +390,22 @@ void FiestraConectada::PonCaption() { setWindowTitle(Mensaxes::senSufixo(windowT
 
 // ---------------------------------------------------------------- connect, disconnect
 
+Disposicion::Ocupacion FiestraConectada::ocupacionConexion(int familia)
+{
+    struct Conexion {
+        int32_t ne, ns, nea, de, dea, ds, dsa;
+        bool ana;
+    };
+    const Conexion antes{io_.NumEntradas,    io_.NumSaidas, io_.NumEntradasAna, io_.DirEntradas,
+                         io_.DirEntradasAna, io_.DirSaidas, io_.DirSaidasAna,   io_.UsaAnaloxicas};
+    EscribeImaxeConexion();
+    Disposicion::Ocupacion o = Disposicion::ocupacion(io_, familia);
+    io_.NumEntradas = antes.ne, io_.NumSaidas = antes.ns, io_.NumEntradasAna = antes.nea;
+    io_.DirEntradas = antes.de, io_.DirEntradasAna = antes.dea, io_.DirSaidas = antes.ds, io_.DirSaidasAna = antes.dsa;
+    io_.UsaAnaloxicas = antes.ana;
+    return o;
+}
+
 void FiestraConectada::MnuConectarClick()
 {
     qbox::terminaTecleo(*this);

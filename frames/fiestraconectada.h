@@ -18,6 +18,7 @@
 #include <QVector>
 #include <functional>
 
+#include "link/disposicion.h"
 #include "widgets/ttimer.h"
 
 class QAction;
@@ -123,6 +124,9 @@ protected:
     virtual QString rexeitamento() { return QString(); }
     // Counts, start addresses and the analog flag of the I/O image.
     virtual void EscribeImaxeConexion() {}
+    // Where the exchange of `familia` would put this window's bytes and words once connected:
+    // what EscribeImaxeConexion writes, looked at and put back, so a refusal changes nothing.
+    Disposicion::Ocupacion ocupacionConexion(int familia);
     // The window's own connect steps: after the image's counts and addresses, before the
     // window's inputs are written.
     virtual void PasosConexion() {}

@@ -140,18 +140,24 @@ Ocupacion ocupacion(const ImaxeES &io, int familia)
     auto &r = o.lidos;
     switch (familia) {
     case drvCodesys: {
-        // The panel places two bytes and two words in the register images, sent and read whole.
+        // The register images are sent and read whole; the window fills its input bytes and
+        // then its words (a panel two of each, a plant its own counts), so a word that falls
+        // on an input byte is what the PLC gets there. The outputs: the panel's two and two.
         const int64_t last = CodesysRegisters::high;
-        Engade{w, CodesysEscritos, 0, last}(ib, 2);
-        Engade{w, CodesysEscritos, 0, last}(2 * iw, 4);
+        Engade{w, CodesysEscritos, 0, last}(ib, contaImaxe(io.NumEntradas));
+        if (io.UsaAnaloxicas)
+            Engade{w, CodesysEscritos, 0, last}(2 * iw, contaImaxe(io.NumEntradasAna));
         Engade{r, CodesysLidos, 0, last}(qb, 2);
         Engade{r, CodesysLidos, 0, last}(2 * qw, 4);
         break;
     }
     case drvSchneider: {
-        // Frame bytes 0..12 are the header, rewritten before each send.
+        // Frame bytes 0..12 are the header, rewritten before each send. Input byte 1 goes to
+        // IB - 4 and byte 2 to IB - 5; the four analog bytes go after them, whatever the window
+        // filled of them.
         const Engade trama{w, SchneiderTrama, ImaxeES::SchneiderFrameDataFirst, SchneiderFrame::high};
-        trama(ib - 5, 2);
+        const int64_t bytes = std::clamp<int64_t>(io.NumEntradas, 0, 2);
+        trama(ib - 3 - bytes, bytes);
         if (io.UsaAnaloxicas)
             trama(2 * iw - 5, 4);
         const Engade reposta{r, SchneiderReposta, ImaxeES::SchneiderReplyDataFirst, ImaxeES::SchneiderReplyDataLast};
@@ -199,20 +205,37 @@ Ocupacion ocupacion(const ImaxeES &io, int familia)
     return o;
 }
 
+namespace {
+bool tocan(const Tramo &a, const Tramo &b)
+{
+    return a.area == b.area && a.primeiro <= b.ultimo && b.primeiro <= a.ultimo;
+}
+} // namespace
+
+bool entradasSolapadas(const Ocupacion &o)
+{
+    // Only the cells the exchange reaches: outside them neither run gets to the PLC anyway.
+    const auto alcanzado = [](Tramo t) {
+        t.primeiro = std::max(t.primeiro, t.alcanceMin);
+        t.ultimo = std::min(t.ultimo, t.alcanceMax);
+        return t;
+    };
+    for (qsizetype i = 0; i < o.escritos.size(); ++i)
+        for (qsizetype j = i + 1; j < o.escritos.size(); ++j)
+            if (tocan(alcanzado(o.escritos[i]), alcanzado(o.escritos[j])))
+                return true;
+    return false;
+}
+
 Perda perda(const Ocupacion &o)
 {
     const auto alcanza = [](const Tramo &t) { return t.primeiro >= t.alcanceMin && t.ultimo <= t.alcanceMax; };
-    const auto tocan = [](const Tramo &a, const Tramo &b) {
-        return a.area == b.area && a.primeiro <= b.ultimo && b.primeiro <= a.ultimo;
-    };
     if (!std::all_of(o.escritos.begin(), o.escritos.end(), alcanza))
         return Perda::entradaFora;
     if (!std::all_of(o.lidos.begin(), o.lidos.end(), alcanza))
         return Perda::saidaFora;
-    for (qsizetype i = 0; i < o.escritos.size(); ++i)
-        for (qsizetype j = i + 1; j < o.escritos.size(); ++j)
-            if (tocan(o.escritos[i], o.escritos[j]))
-                return Perda::entradasSolapadas;
+    if (entradasSolapadas(o))
+        return Perda::entradasSolapadas;
     for (const Tramo &e : o.escritos)
         for (const Tramo &l : o.lidos)
             if (tocan(e, l))

@@ -30,6 +30,10 @@ Ocupacion ocupacion(const ImaxeES &io, int familia);
 // cell with a run read (the window would show what it wrote, not what the PLC put there).
 enum class Perda { ningunha, entradaFora, saidaFora, entradasSolapadas, entradaSobreSaida };
 Perda perda(const Ocupacion &o);
+// Whether two runs written share a cell the exchange reaches: the one written later is what
+// the PLC finds there (the analog input words over the digital input bytes, where a family
+// keeps both in one memory area).
+bool entradasSolapadas(const Ocupacion &o);
 // Whether the exchange loses nothing of the window.
 inline bool senPerdas(const Ocupacion &o) { return perda(o) == Perda::ningunha; }
 

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -241,20 +242,27 @@ void Tfrm_mezclado::FormShow()
 
 // ---------------------------------------------------------------- tanks
 
-// Empty: at 0, or a little below it where the last step of a large flow left the level.
+// Empty: at 0 (no step leaves a tank below it; a level set below it is empty as well).
 bool Tfrm_mezclado::baleiro(double nivel) { return nivel <= 0; }
 
-// A step is not held to 0..100: a tank at 99.9 filled by 2.0 stands at 101.9.
-void Tfrm_mezclado::sube(TcySimpleGauge *g, double taxa)
+// A filling step is not held to 100: a tank at 99.9 filled by 2.0 stands at 101.9.
+void Tfrm_mezclado::sube(TcySimpleGauge *g, double taxa) { enche(g, taxa * k()); }
+
+void Tfrm_mezclado::enche(TcySimpleGauge *g, double cantidade)
 {
     if (g->position() < 100)
-        g->setPosition(g->position() + taxa * k());
+        g->setPosition(g->position() + cantidade);
 }
 
-void Tfrm_mezclado::baixa(TcySimpleGauge *g, double taxa)
+// A tank gives what it has, at most a step: it never goes below 0. What left it, as the
+// gauge holds the level.
+double Tfrm_mezclado::baixa(TcySimpleGauge *g, double taxa)
 {
-    if (!baleiro(g->position()))
-        g->setPosition(g->position() - taxa * k());
+    const double antes = g->position();
+    if (baleiro(antes))
+        return 0;
+    g->setPosition(std::max(0.0, antes - taxa * k()));
+    return antes - g->position();
 }
 
 void Tfrm_mezclado::ponBaixo(bool on)
@@ -268,28 +276,36 @@ void Tfrm_mezclado::regrasDepositos()
 {
     const Sinais &e = estado().SinalE;
     const bool v1 = e[eV1] > 0, v2 = e[eV2] > 0, v3 = e[eV3] > 0, v4 = e[eV4] > 0, v5 = e[eV5] > 0;
-    // One rule after the other, each on the levels the rules before it left. A tank that is
-    // empty feeds nothing, and with both valves open tank 3 takes what the other one gives.
-    const auto alimenta1 = [this] { return !baleiro(AlturaDeposito1->position()); };
-    const auto alimenta2 = [this] { return !baleiro(AlturaDeposito2->position()); };
+    // One rule after the other, each on the levels the rules before it left. What tanks 1
+    // and 2 give tank 3 in this tick: tank 3 takes 0.1 x k for the 0.2 x k a tank loses, so
+    // half of what the tank lost, also in the tick that empties it; a tank whose inlet is open
+    // keeps its level and passes 0.1 x k on while it has liquid. A tank that gave nothing
+    // feeds nothing, and with both valves open tank 3 takes what the other one gives.
+    double da1 = 0, da2 = 0;
+    const double paso3 = 0.1 * k();
     if (v1 && !v3)
         SubeDeposito1();
     if (!v1 && v3)
-        BaixaDeposito1();
+        da1 = baixa(AlturaDeposito1, 0.2) / 2;
     if (v2 && !v4)
         SubeDeposito2();
     if (!v2 && v4)
-        BaixaDeposito2();
-    if (v3 && !v4 && alimenta1())
-        SubeDeposito3();
-    if (!v3 && v4 && alimenta2())
-        SubeDeposito3();
-    if (v3 && v4 && alimenta1() && alimenta2())
-        SubeDeposito3D();
-    if (v3 && v4 && alimenta1() && !alimenta2())
-        SubeDeposito3();
-    if (v3 && v4 && !alimenta1() && alimenta2())
-        SubeDeposito3();
+        da2 = baixa(AlturaDeposito2, 0.2) / 2;
+    if (v1 && v3 && !baleiro(AlturaDeposito1->position()))
+        da1 = paso3;
+    if (v2 && v4 && !baleiro(AlturaDeposito2->position()))
+        da2 = paso3;
+    const bool alimenta1 = da1 > 0, alimenta2 = da2 > 0;
+    if (v3 && !v4 && alimenta1)
+        enche(AlturaDeposito3, da1);
+    if (!v3 && v4 && alimenta2)
+        enche(AlturaDeposito3, da2);
+    if (v3 && v4 && alimenta1 && alimenta2)
+        enche(AlturaDeposito3, da1 + da2);
+    if (v3 && v4 && alimenta1 && !alimenta2)
+        enche(AlturaDeposito3, da1);
+    if (v3 && v4 && !alimenta1 && alimenta2)
+        enche(AlturaDeposito3, da2);
     if (v5 && !baleiro(AlturaDeposito3->position()))
         BaixaDeposito3();
 }

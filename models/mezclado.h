@@ -78,7 +78,8 @@ private:
     enum { eV1 = 1, eV2, eV3, eV4, eV5 };
     static bool baleiro(double nivel);
     void sube(TcySimpleGauge *g, double taxa);
-    void baixa(TcySimpleGauge *g, double taxa);
+    void enche(TcySimpleGauge *g, double cantidade);
+    double baixa(TcySimpleGauge *g, double taxa);
     void ponBaixo(bool on);
     void regrasDepositos();
     void temperatura();

@@ -354,11 +354,17 @@ bool PlantWindow::CompruebaDigitales()
 bool PlantWindow::CompruebaEntradas()
 {
     using S = PlantDefinition::Solapamento;
-    if (def_.compruebaEntradas == S::nunca || !SpinIW || !SpinIB)
+    if (def_.palabrasEntrada == 0 || !SpinIW || !SpinIB)
         return true;
-    if (def_.compruebaEntradas == S::soOmron && io_.DriverPLC != drvOmron)
-        return true;
-    return std::abs(SpinIB->value() - SpinIW->value()) >= 2;
+    const bool distancia =
+        def_.compruebaEntradas == S::sempre || (def_.compruebaEntradas == S::soOmron && io_.DriverPLC == drvOmron);
+    if (distancia && std::abs(SpinIB->value() - SpinIW->value()) < 2)
+        return false;
+    // Omron keeps the distance alone. Every other family: the analog words must not land on
+    // the digital bytes where the exchange puts both in one memory area (the Codesys
+    // registers, the S7 inputs, the LOGO! V memory, the Schneider frame), or the PLC would
+    // find a word where its input byte should be.
+    return io_.DriverPLC == drvOmron || !Disposicion::entradasSolapadas(ocupacionConexion(io_.DriverPLC));
 }
 
 bool PlantWindow::CompruebaEnderezos()

@@ -94,6 +94,9 @@ struct PlantDefinition {
     // Analog words: inputs sent to the PLC (0..3) and outputs read from it (0..1).
     int palabrasEntrada = 0;
     int palabrasSaida = 0;
+    // The distance |IB - IW| >= 2 asked of the input byte and the analog input words: never,
+    // with Omron only, with every family. Besides it, with every family but Omron, analog
+    // words that would land on the input bytes in the PLC's memory are refused.
     enum class Solapamento { nunca, soOmron, sempre };
     Solapamento compruebaEntradas = Solapamento::nunca;
 

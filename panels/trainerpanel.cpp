@@ -347,19 +347,7 @@ QString TrainerPanel::rexeitamento()
     const QString motivo = erroEnderezos();
     if (!motivo.isEmpty())
         return motivo;
-    // What the connect would write into the image, looked at where the exchange puts it, and
-    // put back: a refusal changes nothing.
-    struct Conexion {
-        int32_t ne, ns, nea, de, dea, ds, dsa;
-        bool ana;
-    };
-    const Conexion antes{io_.NumEntradas,    io_.NumSaidas, io_.NumEntradasAna, io_.DirEntradas,
-                         io_.DirEntradasAna, io_.DirSaidas, io_.DirSaidasAna,   io_.UsaAnaloxicas};
-    EscribeImaxeConexion();
-    const Disposicion::Perda perda = Disposicion::perda(Disposicion::ocupacion(io_, datos_.familia));
-    io_.NumEntradas = antes.ne, io_.NumSaidas = antes.ns, io_.NumEntradasAna = antes.nea;
-    io_.DirEntradas = antes.de, io_.DirEntradasAna = antes.dea, io_.DirSaidas = antes.ds, io_.DirSaidasAna = antes.dsa;
-    io_.UsaAnaloxicas = antes.ana;
+    const Disposicion::Perda perda = Disposicion::perda(ocupacionConexion(datos_.familia));
     return perda == Disposicion::Perda::ningunha ? QString() : mensaxeAsignacion(perda);
 }
 

@@ -24,6 +24,7 @@ struct Linha {
         w = std::make_unique<Tfrm_embotella>(nullptr, c.io);
         w->FormShow();
         bitsDistintos(*w);
+        w->SpinIW->setValue(2); // the analog word clear of the input byte in every family
         if (connect)
             w->MnuConectarClick();
     }
@@ -135,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(l.w->windowTitle().endsWith(QStringLiteral(" - Conectado con PLC en 192.168.0.10")));
     }
 
-    // The digital and analog inputs too close together are refused with Omron only.
+    // The digital and analog inputs too close together: Omron by their distance, the other
+    // families where the word lands on the input byte.
     void inputOverlap_data()
     {
         QTest::addColumn<int>("family");
@@ -145,7 +147,7 @@ private Q_SLOTS:
         QTest::newRow("Omron 0/1") << int(drvOmron) << 0 << 1 << true;
         QTest::newRow("Omron 5/5") << int(drvOmron) << 5 << 5 << true;
         QTest::newRow("Omron 0/2") << int(drvOmron) << 0 << 2 << false;
-        QTest::newRow("S7 0/0") << int(drvS7_1200) << 0 << 0 << false;
+        QTest::newRow("S7 0/0") << int(drvS7_1200) << 0 << 0 << true; // the word on the input byte
         QTest::newRow("Schneider 1/1") << int(drvSchneider) << 1 << 1 << false;
     }
     void inputOverlap()

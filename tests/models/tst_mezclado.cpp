@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(e.sinal(Tfrm_mezclado::sParo), 1);
     }
 
-    // Refusals: the input overlap with Omron only, the Codesys register images.
+    // Refusals: the input overlap, the Codesys register images.
     void refusals_data()
     {
         QTest::addColumn<int>("family");
@@ -109,7 +109,7 @@ private Q_SLOTS:
         const QString asignacion = QStringLiteral("Asignación incorrecta.\n\rRevise el direccionamiento de Entradas/Salidas");
         QTest::newRow("Omron 0/1") << int(drvOmron) << 0 << 1 << 0 << solape;
         QTest::newRow("Omron 4/2") << int(drvOmron) << 4 << 2 << 0 << QString();
-        QTest::newRow("S7-300 0/0") << int(drvS7_300) << 0 << 0 << 0 << QString();
+        QTest::newRow("S7-300 0/0") << int(drvS7_300) << 0 << 0 << 0 << solape; // the words on the input byte
         QTest::newRow("Codesys IW 7") << int(drvCodesys) << 0 << 7 << 9 << QString();
         QTest::newRow("Codesys IW 8") << int(drvCodesys) << 0 << 8 << 0 << asignacion;
         QTest::newRow("Codesys QW 10") << int(drvCodesys) << 0 << 0 << 10 << asignacion;
@@ -173,11 +173,11 @@ private Q_SLOTS:
         QTest::newRow("V3+V4, both feeding") << 2 << int(V3 | V4) << V{50, 40, 10} << V{49.6, 39.6, 10.4};
         QTest::newRow("V3+V4, tank 1 empty") << 2 << int(V3 | V4) << V{0, 40, 10} << V{0, 39.6, 10.2};
         QTest::newRow("V3+V4, tank 2 empty") << 2 << int(V3 | V4) << V{50, 0, 10} << V{49.6, 0, 10.2};
-        // Rule 5 sees the level rule 2 left: tank 1 emptied in this tick feeds no more.
-        QTest::newRow("V3, tank 1 empties this tick") << 1 << int(V3) << V{0.2, 0, 10} << V{0, 0, 10};
+        // Tank 1 emptied in this tick feeds tank 3 with what it gave.
+        QTest::newRow("V3, tank 1 empties this tick") << 1 << int(V3) << V{0.2, 0, 10} << V{0, 0, 10.1};
         QTest::newRow("V5 drains tank 3") << 3 << int(V5) << V{0, 0, 10} << V{0, 0, 9.7};
         QTest::newRow("V5, tank 3 empty") << 3 << int(V5) << V{0, 0, 0} << V{0, 0, 0};
-        QTest::newRow("V5 past 0") << 3 << int(V5) << V{0, 0, 0.1} << V{0, 0, -0.2};
+        QTest::newRow("V5 empties, not past 0") << 3 << int(V5) << V{0, 0, 0.1} << V{0, 0, 0};
         QTest::newRow("V1 past 100") << 10 << int(V1) << V{99.9, 0, 0} << V{101.9, 0, 0};
         QTest::newRow("below 0 is not feeding") << 1 << int(V3) << V{-0.2, 0, 10} << V{-0.2, 0, 10};
         // A level below 0 is empty for every rule, as for FC1: the other tank feeds alone.
@@ -187,8 +187,8 @@ private Q_SLOTS:
         QTest::newRow("V3+V4, both below 0") << 2 << int(V3 | V4) << V{-0.2, -0.4, 10} << V{-0.2, -0.4, 10};
         QTest::newRow("V1+V3+V4, tank 1 below 0") << 2 << int(V1 | V3 | V4) << V{-0.2, 50, 10} << V{-0.2, 49.6, 10.2};
         QTest::newRow("V2+V3+V4, tank 2 below 0") << 2 << int(V2 | V3 | V4) << V{50, -0.2, 10} << V{49.6, -0.2, 10.2};
-        // Rule 9 sees tank 1 as rule 2 left it, drained past 0 in this tick.
-        QTest::newRow("V3+V4, tank 1 drained below 0") << 2 << int(V3 | V4) << V{0.1, 50, 10} << V{-0.3, 49.6, 10.2};
+        // Rule 7: tank 1 emptied in this tick gives what it had, tank 2 its step.
+        QTest::newRow("V3+V4, tank 1 empties this tick") << 2 << int(V3 | V4) << V{0.2, 50, 10} << V{0, 49.6, 10.3};
         QTest::newRow("V5, tank 3 below 0") << 3 << int(V5) << V{0, 0, -0.2} << V{0, 0, -0.2};
         QTest::newRow("all closed") << 5 << 0 << V{20, 30, 40} << V{20, 30, 40};
     }
@@ -208,8 +208,9 @@ private Q_SLOTS:
             QCOMPARE(e.w->V[i]->picture(), (valvulas >> i) & 1);
     }
 
-    // Draining 0.6 in steps of 0.8 after the flow changed between two connections: -0.2,
-    // empty. It feeds nothing, and once tank 2 has liquid, tank 2 alone feeds tank 3.
+    // Draining 0.6 in steps of 0.8 after the flow changed between two connections: the tank
+    // stops at 0 and tank 3 gets the 0.3 it gave. Empty, it feeds nothing, and once tank 2
+    // has liquid, tank 2 alone feeds tank 3.
     void flowChangedBetweenConnections()
     {
         Estacion e(drvS7_300, true, 3);
@@ -219,23 +220,72 @@ private Q_SLOTS:
         e.w->Cmb_Caudal->setCurrentIndex(3);
         e.w->MnuConectarClick();
         e.tick(V3);
-        QVERIFY(cerca(e.h()[0], -0.2));
-        QVERIFY(cerca(e.h()[2], 0)); // the tank it drained below 0 fed nothing
+        QVERIFY(cerca(e.h()[0], 0));
+        QVERIFY(cerca(e.h()[2], 0.3));
         e.tick(V3 | V4);
-        QVERIFY(cerca(e.h()[0], -0.2));
-        QVERIFY(cerca(e.h()[2], 0));
-        QCOMPARE(e.w->NivelDeposito1->text(), QLocale::system().toString(-0.2, 'f', 2));
+        QVERIFY(cerca(e.h()[0], 0));
+        QVERIFY(cerca(e.h()[2], 0.3));
+        QCOMPARE(e.w->NivelDeposito1->text(), QLocale::system().toString(0.0, 'f', 2));
         e.tick(V2);
         e.tick(V2);
         QVERIFY(cerca(e.h()[1], 1.6));
         e.tick(V3 | V4);
-        QVERIFY(cerca(e.h()[0], -0.2));
+        QVERIFY(cerca(e.h()[0], 0));
         QVERIFY(cerca(e.h()[1], 0.8));
-        QVERIFY(cerca(e.h()[2], 0.4)); // 0.1 k from one feeding tank
+        QVERIFY(cerca(e.h()[2], 0.7)); // 0.1 k from one feeding tank
         QCOMPARE(e.sinal(Tfrm_mezclado::sNivelbajo), 0);
         e.tick(V5);
+        QVERIFY(cerca(e.h()[2], 0.3));
+        QCOMPARE(e.sinal(Tfrm_mezclado::sNivelbajo), 0);
+        e.tick(V5); // the last 0.3 of a step of 0.4
         QVERIFY(cerca(e.h()[2], 0));
         QCOMPARE(e.sinal(Tfrm_mezclado::sNivelbajo), 1);
+    }
+
+    // With the valves to the outside shut (V1, V2, V5), an emptying moves liquid and loses
+    // none: tank 3 takes half of what a tank loses, so Q = h1 + h2 + 2 h3 stays, also in the
+    // tick that empties a tank, which stops at 0.
+    void emptyingKeepsTheLiquid_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("valvulas");
+        QTest::addColumn<QVector<double>>("antes");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QVector<double>>("despois");
+        using V = QVector<double>;
+        QTest::newRow("k 1, tank 1 partly") << 1 << int(V3) << V{1.0, 0, 0} << 2 << V{0.6, 0, 0.2};
+        QTest::newRow("k 1, tank 1 wholly") << 1 << int(V3) << V{1.0, 0, 0} << 5 << V{0, 0, 0.5};
+        QTest::newRow("k 10, tank 1 partly") << 10 << int(V3) << V{5.0, 0, 0} << 1 << V{3.0, 0, 1.0};
+        QTest::newRow("k 10, tank 1 at 1.4 in one tick") << 10 << int(V3) << V{1.4, 0, 0} << 1 << V{0, 0, 0.7};
+        QTest::newRow("k 1, tank 2 partly") << 1 << int(V4) << V{0, 0.6, 3} << 1 << V{0, 0.4, 3.1};
+        QTest::newRow("k 1, tank 2 wholly") << 1 << int(V4) << V{0, 0.6, 3} << 3 << V{0, 0, 3.3};
+        QTest::newRow("k 10, tank 2 partly") << 10 << int(V4) << V{0, 30, 10} << 1 << V{0, 28, 11};
+        QTest::newRow("k 10, tank 2 at 1.4 in one tick") << 10 << int(V4) << V{0, 1.4, 0} << 1 << V{0, 0, 0.7};
+        QTest::newRow("k 1, both, tank 2 first") << 1 << int(V3 | V4) << V{0.4, 0.2, 0} << 2 << V{0, 0, 0.3};
+        QTest::newRow("k 10, both, tank 1 empties") << 10 << int(V3 | V4) << V{0.6, 30, 10} << 1 << V{0, 28, 11.3};
+        QTest::newRow("k 10, both empty in one tick") << 10 << int(V3 | V4) << V{1.4, 0.8, 0} << 1 << V{0, 0, 1.1};
+        QTest::newRow("k 10, 60 and 40 wholly") << 10 << int(V3 | V4) << V{60, 40, 0} << 30 << V{0, 0, 50};
+    }
+    void emptyingKeepsTheLiquid()
+    {
+        QFETCH(int, k);
+        QFETCH(int, valvulas);
+        QFETCH(QVector<double>, antes);
+        QFETCH(int, ticks);
+        QFETCH(QVector<double>, despois);
+        Estacion e(drvS7_300, true, k);
+        e.niveis(antes[0], antes[1], antes[2]);
+        const auto q = [&e] { return e.h()[0] + e.h()[1] + 2 * e.h()[2]; };
+        const double total = q();
+        for (int i = 0; i < ticks; ++i) {
+            e.tick(uint8_t(valvulas));
+            QVERIFY2(std::abs(q() - total) < 1e-9, qPrintable(QStringLiteral("tick %1: Q %2, not %3").arg(i + 1).arg(q()).arg(total)));
+            for (double h : e.h())
+                QVERIFY(h >= 0);
+        }
+        const QVector<double> h = e.h();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(cerca(h[i], despois[i]), qPrintable(QStringLiteral("tank %1: %2").arg(i + 1).arg(h[i])));
     }
 
     // FC1: on while tank 3 is empty (at or below 0), with its picture, lamp and input bit.
@@ -438,7 +488,7 @@ private Q_SLOTS:
     }
 
     // FC1 after a flow change between connections: tank 3 filled to 0.3 at k = 3 and drained
-    // at k = 4 stops at -0.1, and FC1 lights there, so a "drain until FC1" program ends.
+    // at k = 4 stops at 0, and FC1 lights there, so a "drain until FC1" program ends.
     void lowLevelSwitchAfterAFlowChange()
     {
         Estacion e(drvS7_300, true, 3);
@@ -451,7 +501,7 @@ private Q_SLOTS:
         e.w->MnuConectarClick();
         for (int n = 0; n < 2; ++n) {
             e.tick(V5);
-            QVERIFY(cerca(e.h()[2], -0.1));
+            QVERIFY(cerca(e.h()[2], 0));
             QCOMPARE(e.sinal(Tfrm_mezclado::sNivelbajo), 1);
             QVERIFY(e.w->L1->ledValue());
             QCOMPARE(int(e.c.io.EntradasDixitais[1]) & 4, 4);

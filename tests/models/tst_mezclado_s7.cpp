@@ -120,10 +120,9 @@ private Q_SLOTS:
             QVERIFY(peer.set(QStringLiteral("PA"), QW, QByteArray(heater, 2)));
         }
         QCOMPARE(int(paso), int(feito));
-        // Tank 3 gains 0.1 x k from each feeding tank while that tank loses 0.2 x k: from 60
-        // and 40, 19 ticks of both (38), the tick tank 2 empties in (1), 9 of tank 1 alone
-        // (9); the scan may leave a step more in tanks 1 and 2. Then it was heated to at least
-        // 30 degrees and emptied.
+        // Tank 3 gains half of what the feeding tanks lose: from 60 and 40, 50; the scan may
+        // leave a step more in tanks 1 and 2. Then it was heated to at least 30 degrees and
+        // emptied.
         QVERIFY2(maximo3 >= 48 && maximo3 <= 52, qPrintable(QString::number(maximo3)));
         QCOMPARE(w.AlturaDeposito1->position(), 0.0);
         QCOMPARE(w.AlturaDeposito2->position(), 0.0);

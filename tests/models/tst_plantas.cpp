@@ -69,6 +69,8 @@ std::unique_ptr<PlantWindow> abre(const Planta &p, ImaxeES &io)
     std::unique_ptr<PlantWindow> w(p.crea(io));
     w->show(); // FormShow
     bitsDistintos(*w);
+    if (w->SpinIW)
+        w->SpinIW->setValue(4); // the analog words clear of the input bytes
     w->MnuConectarClick();
     return w;
 }

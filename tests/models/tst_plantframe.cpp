@@ -42,7 +42,7 @@ PlantDefinition definicionLista()
     d.palabrasSaida = 1;
     d.rangoIB = {0, 65535, 0};
     d.rangoQB = {0, 1024, 0};
-    d.rangoIW = {0, 100, 0};
+    d.rangoIW = {0, 100, 2}; // the analog word clear of the two input bytes
     d.rangoQW = {0, 65535, 80};
     d.tituloIB = "Byte de entradas digitales";
     d.tituloIW = "Entradas analógicas   IW";
@@ -408,6 +408,7 @@ private Q_SLOTS:
         Tfrm_lista w(c.io);
         w.show();
         bitsSemaforo(w);
+        w.SpinIW->setValue(2); // the settings read by the showing put it at 0, on the input bytes
         w.MnuConectarClick();
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(&w, &esc);
@@ -427,6 +428,7 @@ private Q_SLOTS:
         Tfrm_lista w(c.io);
         w.show();
         bitsSemaforo(w);
+        w.SpinIW->setValue(2); // the settings read by the showing put it at 0, on the input bytes
         w.MnuConectarClick();
         w.WMSysCommand(0xF020); // minimise
         QVERIFY(c.exchange.isOn());

@@ -501,6 +501,59 @@ private Q_SLOTS:
         QVERIFY2(distintos.isEmpty(), qPrintable(QStringLiteral("the connect wrote ") + distintos.join(QStringLiteral("; "))));
     }
 
+    // On the wire, through a real peer, for two plants whose data tick (100 ms) comes after the
+    // first exchanges: from the first exchange on, the PLC holds what the data steps write.
+    // The conveyors through the libmodbus server as Codesys ControlWin, reopened after box 1
+    // stood on FC02 (no box there now); the mixing station through node-snap7's server as an
+    // S7-1200 as the program starts, with tank 3 empty (FC1 on).
+    void firstFrameOnTheWire_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("conveyors reopened after box 1 on FC02, Codesys") << int(drvCodesys);
+        QTest::newRow("mixing station first opening, S7-1200") << int(drvS7_1200);
+    }
+    void firstFrameOnTheWire()
+    {
+        QFETCH(int, familia);
+        TestClock clock;
+        QList<QByteArray> vistos;
+        if (familia == drvCodesys) {
+            Tfrm_cintas::estadoModulo().reinicia();
+            PLCModbus plc;
+            QVERIFY(plc.conecta(drvCodesys));
+            {
+                Tfrm_cintas w(nullptr, plc.io);
+                QVERIFY(abreEConecta(w, 0, 4));
+                {
+                    PlantaCintas &pl = Tfrm_cintas::planta();
+                    std::lock_guard<std::mutex> l(pl.mutex);
+                    pl.pos.CaixaX[1] = 200;
+                }
+                clock.advance(200);
+                QCOMPARE(w.estado().SinalS[5], 1); // FC02
+                w.MnuSalirClick();
+            }
+            Tfrm_cintas w(nullptr, plc.io);
+            w.FormShow(); // its settings as the first run stored them
+            vistos = corre(w, clock, [&] { return plc.peer.le("hr", 0, 1); });
+        } else {
+            Tfrm_mezclado::reiniciaModulo();
+            PLCS7 plc;
+            QString why;
+            QVERIFY2(plc.conecta(drvS7_1200, &why), qPrintable(why));
+            Tfrm_mezclado w(nullptr, plc.io);
+            w.FormShow();
+            bitsDistintos(w);
+            w.SpinIB->setValue(14);
+            w.SpinQB->setValue(2);
+            w.SpinIW->setValue(32);
+            w.SpinQW->setValue(48);
+            vistos = corre(w, clock, [&] { return plc.peer.get(QStringLiteral("PE"), 14, 1); });
+        }
+        QCOMPARE(vistos.size(), 7);
+        QCOMPARE(vistos, QList<QByteArray>(7, vistos.last()));
+    }
+
     // Through node-snap7's server as an S7-1200: the mixing station on IB 14, then the S7
     // panel with I0.0 .. I0.5 closed, then the station again. From the first exchange of its
     // second run on, IB 14 holds the station's own byte: the panel's 0x3F never shows there,

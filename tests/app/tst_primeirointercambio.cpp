@@ -200,6 +200,10 @@ struct Banco {
         if (auto *w = qobject_cast<PlantWindow *>(f); w && inicio)
             w->estado().reinicia(); // the signals as the program starts
         d->show(); // FormShow
+        // The dosing tray opens at a place of chance, which its sensors now tell from the first
+        // frame on: here it opens at the same place every time.
+        if (auto *w = qobject_cast<Tfrm_dosifica *>(f))
+            w->Img_Gaveta->move(Tfrm_dosifica::inicioGaveta, Tfrm_dosifica::topeGaveta);
         configura(*f, familia);
     }
     // "&Conectar", and the input side as the exchange's first tick takes it.

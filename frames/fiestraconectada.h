@@ -69,7 +69,7 @@ public:
 
     FiestraConectada(QWidget *owner, ImaxeES &io, const OpcionsFiestra &opcions);
     // FormDestroy: the settings once more (where the window does so), with what was typed
-    // into the spins; no handler of the window's controls runs any more.
+    // into the spins; no handler of the window's controls or timers runs any more.
     ~FiestraConectada() override;
 
     const OpcionsFiestra &opcions() const { return op_; }

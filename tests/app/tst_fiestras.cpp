@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QWidget>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <map>
@@ -81,6 +82,17 @@ FabricaFiestra fabrica(const QString &instancia)
         if (name == instancia)
             return f;
     return {};
+}
+
+// A window of the factory table, created over `owner` as the launcher creates it, named and
+// shown; null when the factory gives no connected window.
+FiestraConectada *amosa(const FabricaFiestra &crea, const QString &instancia, QWidget &owner, ImaxeES &io,
+                        QPointer<QDialog> &w)
+{
+    w = crea(&owner, io);
+    w->setObjectName(instancia);
+    w->show();
+    return qobject_cast<FiestraConectada *>(w.data());
 }
 
 // The Spanish source texts that a catalog of the language translates into something else:
@@ -332,11 +344,9 @@ private Q_SLOTS:
 
         ImaxeES io;
         QWidget owner;
-        QPointer<QDialog> w(crea(&owner, io));
-        auto *f = qobject_cast<FiestraConectada *>(w.data());
+        QPointer<QDialog> w;
+        FiestraConectada *f = amosa(crea, instancia, owner, io, w);
         QVERIFY(f);
-        w->setObjectName(instancia);
-        w->show();
         const QList<QSpinBox *> spins = w->findChildren<QSpinBox *>();
         QVERIFY(!spins.isEmpty());
         // What each key must hold: a number past every range, held at the spin's top.
@@ -412,11 +422,9 @@ private Q_SLOTS:
 
         ImaxeES io;
         QWidget owner;
-        QPointer<QDialog> w(crea(&owner, io));
-        auto *f = qobject_cast<FiestraConectada *>(w.data());
+        QPointer<QDialog> w;
+        FiestraConectada *f = amosa(crea, instancia, owner, io, w);
         QVERIFY(f);
-        w->setObjectName(instancia);
-        w->show();
         QVERIFY2(CaixaAberta::textos.isEmpty(), qPrintable(CaixaAberta::textos.join(QLatin1Char('\n'))));
         const bool garda = f->opcions().gardaAoPechar;
         QObject contador;

@@ -76,6 +76,10 @@ FiestraConectada::~FiestraConectada()
     // destructor hides it. What was typed is still taken, only silently.
     for (QWidget *w : findChildren<QWidget *>())
         w->blockSignals(true);
+    // Nor may its timers fire (a pulse release, a barrier still moving after "&Salir"): a save
+    // that fails opens a message box, whose event loop would run them.
+    for (TTimer *t : findChildren<TTimer *>())
+        t->setEnabled(false);
     FormDestroy();
 }
 

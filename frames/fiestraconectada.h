@@ -70,7 +70,7 @@ public:
 
     FiestraConectada(QWidget *owner, ImaxeES &io, const OpcionsFiestra &opcions);
     // FormDestroy: the settings once more (where the window does so), with what was typed
-    // into the spins; no handler of the window's controls runs any more.
+    // into the spins; no handler of the window's controls or timers runs any more.
     ~FiestraConectada() override;
 
     const OpcionsFiestra &opcions() const { return op_; }
@@ -130,9 +130,9 @@ protected:
     // The window's own connect steps: after the image's counts and addresses, before the
     // window's inputs are written.
     virtual void PasosConexion() {}
-    // The window's inputs as they stand, into the I/O image: packed and written only, nothing
-    // of the plant moves. Before the exchange is switched on, so that its first exchange
-    // carries this window's inputs and nothing the window used before left in the image.
+    // The window's inputs from its state as it stands, into the I/O image: nothing of the
+    // plant moves. Before the exchange is switched on, so that its first exchange carries
+    // this window's inputs and nothing the window used before left in the image.
     virtual void EscribeEntradasConexion() {}
     // The window's own disconnect steps: after the plant panel is disabled, before PonCaption.
     virtual void PasosDesconexion() {}

@@ -260,6 +260,12 @@ void Tfrm_aparcamiento::RegrasMaqueta()
     SemaforoLedRojo->setState(on(eRojo) ? TAdvLed::lsOn : TAdvLed::lsOff);
     ordes(EN_A, EN_C, AbrePuerta_Entrada, CierraPuerta_Entrada);
     ordes(SA_A, SA_C, AbrePuerta_Salida, CierraPuerta_Salida);
+    ActualizaSensores();
+}
+
+// The barriers' limit switches; the photocells and the ticket reader follow the cars.
+void Tfrm_aparcamiento::ActualizaSensores()
+{
     Sinais &s = estado().SinalS;
     s[sPEC] = Puerta_Entrada->x() <= entradaPechada ? 1 : 0;
     s[sPEA] = Puerta_Entrada->x() >= entradaAberta ? 1 : 0;

@@ -75,6 +75,7 @@ public Q_SLOTS:
 
 protected:
     void RegrasMaqueta() override;
+    void ActualizaSensores() override;
     void BloqueaExtra(bool bloqueado) override;
     void retranslatePlanta() override;
 

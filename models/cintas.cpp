@@ -297,7 +297,29 @@ void Tfrm_cintas::RegrasMaqueta()
                 p.CaixaX[b] += o.dx;
     }
 
-    // Sensors at the ends of the belts and at the lift's levels.
+    // Sensors, then levelling from them as they were read.
+    sensores(p, f);
+    if (!on(eDUP) && !on(eDDOWN)) {
+        const Sinais &s = estado().SinalS;
+        if (s[sFC01 + 6])
+            p.NivelD = 300;
+        if (s[sFC01 + 7])
+            p.NivelD = 200;
+        if (s[sFC01 + 8])
+            p.NivelD = 400;
+    }
+}
+
+void Tfrm_cintas::ActualizaSensores()
+{
+    PlantaCintas &pl = planta();
+    std::lock_guard<std::mutex> lock(pl.mutex);
+    sensores(pl.pos, pl.flag);
+}
+
+void Tfrm_cintas::sensores(const PosicionsCintas &p, const BandeirasCintas &f)
+{
+    // At the ends of the belts and at the lift's levels.
     const auto caixa = [&](int32_t y, int32_t x0, int32_t x1) {
         for (int b = 1; b <= 2; ++b)
             if (p.CaixaY[b] == y && entre(p.CaixaX[b], x0, x1))
@@ -316,15 +338,7 @@ void Tfrm_cintas::RegrasMaqueta()
                          entre(p.NivelD, 390, 405)};
     for (int k = 1; k <= 9; ++k)
         ponSensor(k, fc[k]);
-    // Levelling, from the sensors as they were read above.
-    if (!on(eDUP) && !on(eDDOWN)) {
-        if (fc[7])
-            p.NivelD = 300;
-        if (fc[8])
-            p.NivelD = 200;
-        if (fc[9])
-            p.NivelD = 400;
-    }
+    // On the platform, as the worker sees them.
     ponSensor(10, f.DetectorFC10);
     ponSensor(11, f.DetectorFC11);
     ponSensor(12, f.DetectorFC12);

@@ -50,6 +50,7 @@ public Q_SLOTS:
 
 protected:
     void RegrasMaqueta() override;
+    void ActualizaSensores() override;
     void PasosConexion() override;
     void PasosDesconexion() override;
     void PasosPeche() override;
@@ -62,6 +63,8 @@ private:
     bool on(int e) const { return estadoConst().SinalE[e] != 0; }
     const EstadoMaqueta &estadoConst() const { return estadoModulo(); }
     void ponSensor(int k, bool v);
+    // FC01..FC12 from the positions and the worker's flags, with `planta().mutex` held.
+    void sensores(const PosicionsCintas &p, const BandeirasCintas &f);
     void paraHilo();
     TAdvLed *frecha(const char *nome, bool dereita, int x, int y);
 

@@ -267,11 +267,16 @@ void Tfrm_depositosimple::RegrasMaqueta()
     if (s > 0) // a section without a chosen item: the level stands
         NivelAuga += (q * FactorBomba - std::sqrt(NivelAuga) * CoefSaida) / s;
     AlturaDeposito->setPosition(int(NivelAuga));
-    const int h = AlturaDeposito->position();
 
     Led1->setActive(e.SinalE[eMarcha] > 0);
     Led2->setActive(e.SinalE[eTermico] > 0);
+    ActualizaSensores();
+}
 
+// The level switches from the bar's position, each by the kind of its contact.
+void Tfrm_depositosimple::ActualizaSensores()
+{
+    const int h = AlturaDeposito->position();
     // Normally open: on from the switch's level up; normally closed: on up to it.
     const auto contacto = [h](int modo, int nivel, auto &&pon) {
         if (modo == 0)

@@ -63,6 +63,7 @@ public Q_SLOTS:
 
 protected:
     void RegrasMaqueta() override;
+    void ActualizaSensores() override;
     void PasosPeche() override;
     void retranslatePlanta() override;
 

@@ -210,7 +210,13 @@ void Tfrm_dosifica::RegrasMaqueta()
         Img_Material[k]->setPicture(E[eT1 + k - 1] != 0 ? 0 : -1);
         LP[k]->setState(E[eL1 + k - 1] != 0 ? TAdvLed::lsOn : TAdvLed::lsOff);
     }
-    // 4. the position sensors, each with its lamp
+    // 4. the position sensors
+    ActualizaSensores();
+}
+
+// The tray's position sensors, each with its lamp.
+void Tfrm_dosifica::ActualizaSensores()
+{
     const int x = Img_Gaveta->x();
     for (int k = 0; k < 4; ++k) {
         const bool on = x >= bandaMin[k] && x <= bandaMax[k];

@@ -51,6 +51,7 @@ public Q_SLOTS:
 protected:
     void construeConfiguracion() override;
     void RegrasMaqueta() override;
+    void ActualizaSensores() override;
     void PasosDesconexion() override;
 
 private:

@@ -332,6 +332,8 @@ void Tfrm_mezclado::EscribeAnaloxicas()
         ponEntradaAnaloxica(i, valores[i]);
 }
 
+void Tfrm_mezclado::ActualizaSensores() { ponBaixo(baleiro(AlturaDeposito3->position())); }
+
 // ---------------------------------------------------------------- data tick
 
 void Tfrm_mezclado::TimerDatosTimer()
@@ -348,7 +350,7 @@ void Tfrm_mezclado::TimerDatosTimer()
     const QLocale loc = QLocale::system();
     qbox::showText(*NivelDeposito1, loc.toString(AlturaDeposito1->position(), 'f', 2));
     qbox::showText(*NivelDeposito2, loc.toString(AlturaDeposito2->position(), 'f', 2));
-    ponBaixo(baleiro(AlturaDeposito3->position()));
+    ActualizaSensores();
     // 7-8
     temperatura();
     // 9-11: the input byte and the three words.

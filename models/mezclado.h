@@ -73,6 +73,8 @@ public Q_SLOTS:
 protected:
     void retranslatePlanta() override;
     void EscribeAnaloxicas() override;
+    // FC1: tank 3 empty.
+    void ActualizaSensores() override;
 
 private:
     enum { eV1 = 1, eV2, eV3, eV4, eV5 };

@@ -435,6 +435,12 @@ void PlantWindow::EscribeImaxeConexion()
     io_.UsaAnaloxicas = def_.palabrasEntrada > 0;
 }
 
+void PlantWindow::EscribeEntradasConexion()
+{
+    ActualizaSensores();
+    escribeEntradasPlanta();
+}
+
 void PlantWindow::escribeEntradasPlanta()
 {
     Empaqueta();

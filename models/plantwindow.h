@@ -223,6 +223,13 @@ protected:
     // The analog input words from the plant as it stands (windows with analog inputs): at
     // every data tick and on connect.
     virtual void EscribeAnaloxicas() {}
+    // The plant's sensors worked out from its state as it stands (positions, levels,
+    // barriers, switch kinds), with their lamps; nothing of the plant moves. A window's data
+    // tick runs it where its rules put the sensors, and the connect runs it once before the
+    // window's inputs are written, so the first frame carries the plant as it stands and not
+    // what an earlier opening left in the signals. Windows whose sensors follow the plant as
+    // it changes need none.
+    virtual void ActualizaSensores() {}
     // Texts of the window beyond those the frame keeps.
     virtual void retranslatePlanta() {}
 
@@ -230,8 +237,9 @@ protected:
     // A stored setting a radio group cannot take is an index error, told once per opening.
     void valoresRexeitados(const QVector<QPair<QString, int>> &valores) override;
     void EscribeImaxeConexion() override;
-    // The produced signals packed and written, and the analog input words.
-    void EscribeEntradasConexion() override { escribeEntradasPlanta(); }
+    // The sensors worked out, then the produced signals packed and written, and the analog
+    // input words.
+    void EscribeEntradasConexion() override;
     void retranslateMarco() override;
 
     // Steps of the data tick, for windows that order them their own way.

@@ -135,7 +135,7 @@ void Tfrm_vagoneta::ponEstacion(int k, bool on)
     L[k - 1]->setLedValue(on);
 }
 
-void Tfrm_vagoneta::RegrasAntes()
+void Tfrm_vagoneta::ActualizaSensores()
 {
     const int x = Rueda1->x();
     for (int k = 1; k <= 4; ++k)

@@ -54,8 +54,10 @@ public Q_SLOTS:
     void Timer_MoverCarroIzquierdaTimer();
 
 protected:
-    void RegrasAntes() override;
+    // The stations come first in the tick, before the outputs are read.
+    void RegrasAntes() override { ActualizaSensores(); }
     void RegrasMaqueta() override;
+    void ActualizaSensores() override;
 
 private:
     // Produced signals by number (SinalS) and read ones (SinalE).

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QWidget>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <map>
 #include <set>
@@ -24,9 +26,23 @@
 #include "frames/fiestraconectada.h"
 #include "link/ficheiroini.h"
 #include "link/imaxees.h"
+#include "link/mensaxes.h"
 #include "widgets/panels.h"
+#include "widgets/ttimer.h"
 
 namespace {
+// A message box that a test holds open: what it tells, and the time that passes meanwhile.
+struct CaixaAberta {
+    static inline QStringList textos;
+    static inline TestClock *reloxo = nullptr;
+    static void presenta(QWidget *, const QString &text)
+    {
+        textos << text;
+        if (reloxo)
+            reloxo->advance(1000);
+    }
+};
+
 QStringList &avisos()
 {
     static QStringList a;
@@ -66,6 +82,17 @@ FabricaFiestra fabrica(const QString &instancia)
         if (name == instancia)
             return f;
     return {};
+}
+
+// A window of the factory table, created over `owner` as the launcher creates it, named and
+// shown; null when the factory gives no connected window.
+FiestraConectada *amosa(const FabricaFiestra &crea, const QString &instancia, QWidget &owner, ImaxeES &io,
+                        QPointer<QDialog> &w)
+{
+    w = crea(&owner, io);
+    w->setObjectName(instancia);
+    w->show();
+    return qobject_cast<FiestraConectada *>(w.data());
 }
 
 // The Spanish source texts that a catalog of the language translates into something else:
@@ -317,11 +344,9 @@ private Q_SLOTS:
 
         ImaxeES io;
         QWidget owner;
-        QPointer<QDialog> w(crea(&owner, io));
-        auto *f = qobject_cast<FiestraConectada *>(w.data());
+        QPointer<QDialog> w;
+        FiestraConectada *f = amosa(crea, instancia, owner, io, w);
         QVERIFY(f);
-        w->setObjectName(instancia);
-        w->show();
         const QList<QSpinBox *> spins = w->findChildren<QSpinBox *>();
         QVERIFY(!spins.isEmpty());
         // What each key must hold: a number past every range, held at the spin's top.
@@ -354,6 +379,70 @@ private Q_SLOTS:
         for (const auto &[clave, valor] : esperado)
             QVERIFY2(ini.ReadInteger(seccion, clave, -1) == valor,
                      qPrintable(QStringLiteral("%1=%2, not %3").arg(clave).arg(ini.ReadInteger(seccion, clave, -1)).arg(valor)));
+    }
+
+    // Every timer of the window running (a pulse not yet released, a plant still moving after
+    // "&Salir"), its settings file read-only, and the window deleted: the failing save of its
+    // destruction is told in a message box, and while the box is open a second passes. No timer
+    // of the half-destroyed window fires.
+    void deletedWhileAFailingSaveIsTold_data()
+    {
+        QTest::addColumn<QString>("instancia");
+        for (const FiestraMaqueta &m : fiestrasMaquetas())
+            if (m.crea)
+                QTest::newRow(qPrintable(m.instancia)) << m.instancia;
+        for (const FiestraPanel &p : fiestrasPaneis())
+            if (p.crea)
+                QTest::newRow(qPrintable(p.instancia)) << p.instancia;
+    }
+    void deletedWhileAFailingSaveIsTold()
+    {
+        QFETCH(QString, instancia);
+        const FabricaFiestra crea = fabrica(instancia);
+        QVERIFY(crea);
+        const QString path = qboxtest::tempDir() + QStringLiteral("/solo_lectura_%1.ini").arg(instancia);
+        QFile::remove(path);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Idioma]\r\nDefecto=es\r\n");
+        }
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const auto desbloquea = qScopeGuard([&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); });
+        const QString rutaAntes = FicheiroIni::ponRuta(path);
+        TestClock clock;
+        CaixaAberta::textos.clear();
+        CaixaAberta::reloxo = &clock;
+        const Mensaxes::Presentador antes = Mensaxes::ponPresentador(&CaixaAberta::presenta);
+        const auto volve = qScopeGuard([antes, rutaAntes] {
+            Mensaxes::ponPresentador(antes);
+            FicheiroIni::ponRuta(rutaAntes);
+            CaixaAberta::reloxo = nullptr;
+        });
+
+        ImaxeES io;
+        QWidget owner;
+        QPointer<QDialog> w;
+        FiestraConectada *f = amosa(crea, instancia, owner, io, w);
+        QVERIFY(f);
+        QVERIFY2(CaixaAberta::textos.isEmpty(), qPrintable(CaixaAberta::textos.join(QLatin1Char('\n'))));
+        const bool garda = f->opcions().gardaAoPechar;
+        QObject contador;
+        int disparos = 0;
+        QStringList disparados;
+        const QList<TTimer *> timers = w->findChildren<TTimer *>();
+        QVERIFY(!timers.isEmpty());
+        for (TTimer *t : timers) {
+            t->setEnabled(true);
+            QObject::connect(t, &TTimer::timeout, &contador, [&disparos, &disparados, nome = t->objectName()] {
+                ++disparos;
+                disparados << nome;
+            });
+        }
+        delete w.data();
+        QVERIFY(w.isNull());
+        QCOMPARE(CaixaAberta::textos.size(), garda ? 1 : 0);
+        QVERIFY2(disparos == 0, qPrintable(QStringLiteral("fired: ") + disparados.join(QStringLiteral(", "))));
     }
 };
 

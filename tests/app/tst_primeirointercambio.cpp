@@ -14,10 +14,15 @@
 #include "../models/modelstest.h"
 #include "fiestras.h"
 #include "link/disposicion.h"
+#include "models/aparcamiento.h"
 #include "models/cintas.h"
+#include "models/depositosimple.h"
+#include "models/dosifica.h"
 #include "models/mezclado.h"
 #include "models/neumatica.h"
 #include "models/vagoneta.h"
+#include "widgets/gauges.h"
+#include "widgets/panels.h"
 #include "panels/simulador.h"
 #include "panels/trainerpanel.h"
 #include "tests/link/intercambio.h"
@@ -192,10 +197,16 @@ struct Banco {
             f->MnuSalirClick();
         d.reset();
     }
-    void abre()
+    void abre(bool inicio = false)
     {
         QVERIFY(f);
+        if (auto *w = qobject_cast<PlantWindow *>(f); w && inicio)
+            w->estado().reinicia(); // the signals as the program starts
         d->show(); // FormShow
+        // The dosing tray opens at a place of chance, which its sensors now tell from the first
+        // frame on: here it opens at the same place every time.
+        if (auto *w = qobject_cast<Tfrm_dosifica *>(f))
+            w->Img_Gaveta->move(Tfrm_dosifica::inicioGaveta, Tfrm_dosifica::topeGaveta);
         configura(*f, familia);
     }
     // "&Conectar", and the input side as the exchange's first tick takes it.
@@ -218,6 +229,34 @@ struct Banco {
         clock.advance(f->TimerDatos->interval());
         return entradas(io);
     }
+    // The PLC's two output bytes from the window's SpinQB on, low byte first (a window without
+    // digital outputs reads none).
+    void saidas(uint16_t v)
+    {
+        auto *spin = f->control<QSpinBox>(QStringLiteral("SpinQB"));
+        if (!spin)
+            return;
+        const int qb = spin->value();
+        for (int k = 0; k < 2; ++k) {
+            const auto b = uint8_t(v >> (8 * k));
+            if (familia == drvCodesys)
+                io.SaidasCodesys[(qb + k) ^ 1] = b;
+            else
+                io.SaidasDixitais[1 + k] = b;
+        }
+    }
+};
+
+// A plant as the window opens on it. `previa` runs on an earlier run of the window, connected
+// after its first data step, and the plant then runs on for 4 s as the PLC's outputs stand, so
+// that the data tick sets its sensors for that state; the run ends by leaving the window, or
+// with `mesmaFiestra` by a disconnect of the same window. `abertura` runs on the window that is
+// connected and compared, once it is set up. With neither, the window opens as the program
+// starts.
+struct EstadoPlanta {
+    std::function<void(Banco &)> previa;
+    std::function<void(Banco &)> abertura;
+    bool mesmaFiestra = false;
 };
 
 // A window on a standing link, set up as it stands, connected: what the PLC holds at `le` after
@@ -270,6 +309,8 @@ std::unique_ptr<QDialog> abreFiestra(const QString &instancia, ImaxeES &io, int 
     return d;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(EstadoPlanta)
 
 class tst_primeirointercambio : public QObject {
     Q_OBJECT
@@ -362,6 +403,183 @@ private Q_SLOTS:
                                   .arg(nomeDe(p), QString::number(uint8_t(a[p]), 16), QString::number(uint8_t(b[p]), 16));
         QVERIFY2(anteriores.isEmpty(), qPrintable(QStringLiteral("the previous window's: ") + anteriores.join(QStringLiteral(", "))));
         QVERIFY2(alleos.isEmpty(), qPrintable(QStringLiteral("connected again: ") + alleos.join(QStringLiteral(", "))));
+    }
+
+    // What the connect writes for the plant is what its first data step writes from the same
+    // state: the sensors are worked out from the plant as the window opens on it (positions,
+    // levels, barriers, contact kinds), never left from an earlier opening or at 0. Every plant,
+    // as the program starts and reopened after a state that set other sensors; the PLC's
+    // outputs are 0, so the first data step moves nothing.
+    void firstFrameIsTheFirstDataStep_data()
+    {
+        QTest::addColumn<QString>("instancia");
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<EstadoPlanta>("estado");
+        // Outputs that move each plant of the generic rows somewhere: every other bit on.
+        const EstadoPlanta movida{[](Banco &x) { x.saidas(0x5555); }, {}};
+        const auto como = [](auto *tipo, auto &&fai) {
+            return [fai](Banco &x) {
+                auto *w = qobject_cast<std::remove_pointer_t<decltype(tipo)> *>(x.f);
+                QVERIFY(w);
+                fai(*w);
+            };
+        };
+        const std::vector<std::pair<QString, std::vector<std::pair<const char *, EstadoPlanta>>>> casos = {
+            {QStringLiteral("frm_aparcamiento"),
+             {{"first opening, barriers closed", {}},
+              // Both barriers open: PEA and PSA on, PEC and PSC off.
+              {"reopened after both barriers open", {[](Banco &x) { x.saidas(0x14); }, {}}}}},
+            {QStringLiteral("frm_cintas"),
+             {{"first opening", {}},
+              {"reopened after box 1 on FC02", {como((Tfrm_cintas *)nullptr, [](Tfrm_cintas &) {
+                   PlantaCintas &pl = Tfrm_cintas::planta();
+                   std::lock_guard<std::mutex> l(pl.mutex);
+                   pl.pos.CaixaX[1] = 200;
+               }), {}}}}},
+            {QStringLiteral("frm_depositosimple"),
+             {{"first opening, both switches NC", {{}, como((Tfrm_depositosimple *)nullptr, [](Tfrm_depositosimple &w) {
+                   w.RG_Alto->setItemIndex(1);
+                   w.RG_Baixo->setItemIndex(1);
+               })}},
+              // Full, and kept full by the pump at the largest flow: both switches (NO) on.
+              {"reopened after a full tank", {[](Banco &x) {
+                   auto *w = qobject_cast<Tfrm_depositosimple *>(x.f);
+                   QVERIFY(w);
+                   Tfrm_depositosimple::NivelAuga = 100;
+                   w->Cmb_Caudal->setCurrentIndex(w->Cmb_Caudal->count() - 1);
+                   x.saidas(0x01); // the pump
+               }, {}}}}},
+            {QStringLiteral("frm_dosifica"),
+             {{"first opening, tray under hopper 1", {{}, como((Tfrm_dosifica *)nullptr, [](Tfrm_dosifica &w) {
+                   w.Img_Gaveta->move(210, Tfrm_dosifica::topeGaveta);
+               })}},
+              {"reopened after the tray under hopper 2",
+               {como((Tfrm_dosifica *)nullptr, [](Tfrm_dosifica &w) { w.Img_Gaveta->move(370, Tfrm_dosifica::topeGaveta); }),
+                como((Tfrm_dosifica *)nullptr, [](Tfrm_dosifica &w) { w.Img_Gaveta->move(100, Tfrm_dosifica::topeGaveta); })}}}},
+            {QStringLiteral("frm_mezclado"),
+             {{"first opening, tank 3 empty", {}},
+              {"reconnected with tank 3 at 25",
+               {[](Banco &) {}, como((Tfrm_mezclado *)nullptr, [](Tfrm_mezclado &w) { w.AlturaDeposito3->setPosition(25); }),
+                true}}}},
+            {QStringLiteral("frm_vagoneta"),
+             {{"first opening", {}},
+              {"reopened after standing at P3", {como((Tfrm_vagoneta *)nullptr, [](Tfrm_vagoneta &w) {
+                   w.Rueda1->move(380, w.Rueda1->y());
+               }), {}}}}},
+        };
+        int plantas = 0;
+        for (const FiestraMaqueta &m : fiestrasMaquetas()) {
+            if (!m.crea)
+                continue;
+            ++plantas;
+            std::vector<std::pair<const char *, EstadoPlanta>> seus = {{"first opening", {}}, {"reopened after running", movida}};
+            for (const auto &[instancia, c] : casos)
+                if (instancia == m.instancia)
+                    seus = c;
+            for (const auto &[caso, estado] : seus)
+                for (const auto &[familia, nome] : {std::pair{drvCodesys, "Codesys"}, std::pair{drvS7_1200, "S7-1200"}})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(m.instancia, QLatin1String(caso), QLatin1String(nome))))
+                        << m.instancia << int(familia) << estado;
+        }
+        QCOMPARE(plantas, 11);
+    }
+    void firstFrameIsTheFirstDataStep()
+    {
+        QFETCH(QString, instancia);
+        QFETCH(int, familia);
+        QFETCH(EstadoPlanta, estado);
+        const FabricaFiestra crea = fabrica(instancia);
+        QVERIFY(crea);
+        const auto corre = [&](Banco &x) {
+            x.abre(true);
+            QVERIFY(!QTest::currentTestFailed());
+            x.conecta();
+            QVERIFY(!QTest::currentTestFailed());
+            x.tick();
+            estado.previa(x);
+            QVERIFY(!QTest::currentTestFailed());
+            x.clock.advance(4000);
+        };
+        if (estado.previa && !estado.mesmaFiestra) {
+            Banco x(crea, instancia, familia, false);
+            corre(x);
+            QVERIFY(!QTest::currentTestFailed());
+        }
+        Banco x(crea, instancia, familia, true);
+        if (estado.mesmaFiestra) {
+            corre(x);
+            QVERIFY(!QTest::currentTestFailed());
+            x.f->MnuDesconectarClick();
+            x.saidas(0);
+        } else {
+            x.abre(!estado.previa);
+            QVERIFY(!QTest::currentTestFailed());
+        }
+        if (estado.abertura)
+            estado.abertura(x);
+        QVERIFY(!QTest::currentTestFailed());
+        const QByteArray primeiro = x.conecta();
+        QVERIFY(!QTest::currentTestFailed());
+        const QByteArray paso = x.tick();
+        QStringList distintos;
+        for (int p : sitios(*x.f, familia))
+            if (primeiro[p] != paso[p])
+                distintos << QStringLiteral("%1 %2, the first data step %3")
+                                 .arg(nomeDe(p), QString::number(uint8_t(primeiro[p]), 16), QString::number(uint8_t(paso[p]), 16));
+        QVERIFY2(distintos.isEmpty(), qPrintable(QStringLiteral("the connect wrote ") + distintos.join(QStringLiteral("; "))));
+    }
+
+    // On the wire, through a real peer, for two plants whose data tick (100 ms) comes after the
+    // first exchanges: from the first exchange on, the PLC holds what the data steps write.
+    // The conveyors through the libmodbus server as Codesys ControlWin, reopened after box 1
+    // stood on FC02 (no box there now); the mixing station through node-snap7's server as an
+    // S7-1200 as the program starts, with tank 3 empty (FC1 on).
+    void firstFrameOnTheWire_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::newRow("conveyors reopened after box 1 on FC02, Codesys") << int(drvCodesys);
+        QTest::newRow("mixing station first opening, S7-1200") << int(drvS7_1200);
+    }
+    void firstFrameOnTheWire()
+    {
+        QFETCH(int, familia);
+        TestClock clock;
+        QList<QByteArray> vistos;
+        if (familia == drvCodesys) {
+            Tfrm_cintas::estadoModulo().reinicia();
+            PLCModbus plc;
+            QVERIFY(plc.conecta(drvCodesys));
+            {
+                Tfrm_cintas w(nullptr, plc.io);
+                QVERIFY(abreEConecta(w, 0, 4));
+                {
+                    PlantaCintas &pl = Tfrm_cintas::planta();
+                    std::lock_guard<std::mutex> l(pl.mutex);
+                    pl.pos.CaixaX[1] = 200;
+                }
+                clock.advance(200);
+                QCOMPARE(w.estado().SinalS[5], 1); // FC02
+                w.MnuSalirClick();
+            }
+            Tfrm_cintas w(nullptr, plc.io);
+            w.FormShow(); // its settings as the first run stored them
+            vistos = corre(w, clock, [&] { return plc.peer.le("hr", 0, 1); });
+        } else {
+            Tfrm_mezclado::reiniciaModulo();
+            PLCS7 plc;
+            QString why;
+            QVERIFY2(plc.conecta(drvS7_1200, &why), qPrintable(why));
+            Tfrm_mezclado w(nullptr, plc.io);
+            w.FormShow();
+            bitsDistintos(w);
+            w.SpinIB->setValue(14);
+            w.SpinQB->setValue(2);
+            w.SpinIW->setValue(32);
+            w.SpinQW->setValue(48);
+            vistos = corre(w, clock, [&] { return plc.peer.get(QStringLiteral("PE"), 14, 1); });
+        }
+        QCOMPARE(vistos.size(), 7);
+        QCOMPARE(vistos, QList<QByteArray>(7, vistos.last()));
     }
 
     // Through node-snap7's server as an S7-1200: the mixing station on IB 14, then the S7

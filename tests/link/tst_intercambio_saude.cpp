@@ -15,6 +15,7 @@
 #include <QUdpSocket>
 
 #include <functional>
+#include <optional>
 
 #include "fins.h"
 #include "intercambio.h"
@@ -695,6 +696,123 @@ private Q_SLOTS:
         b.tick();
         QCOMPARE(b.io.SaidasDixitais[1], uint8_t(0x37));
         QCOMPARE(b.io.SaidasDixitais[2], uint8_t(0x48));
+    }
+
+    // Faults that follow one another in one episode, through the real exchange: the box's
+    // text follows the link as it is now (refusals that turn into silence, a stall that turns
+    // into a closed connection), a box the user closed opens again for a fault of another
+    // kind, and a PLC that answered part of an exchange and then nothing is not answering at
+    // the verdict, not answering too slowly.
+    void faultsInOneEpisode_data()
+    {
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<int>("caso");
+        enum { RexeitaECala, RexeitaPechadaECala, MorreAMetade, CalaEPecha };
+        QTest::newRow("Codesys, refusals then silence") << int(drvCodesys) << int(RexeitaECala);
+        QTest::newRow("Codesys, refusals, box closed by hand, then silence") << int(drvCodesys) << int(RexeitaPechadaECala);
+        QTest::newRow("S7-1200/1500, part of an exchange answered, then nothing") << int(drvS7_1200) << int(MorreAMetade);
+        QTest::newRow("LOGO!, part of an exchange answered, then nothing") << int(drvLogo) << int(MorreAMetade);
+        QTest::newRow("S7-1200/1500, stall, then the connection closes") << int(drvS7_1200) << int(CalaEPecha);
+        QTest::newRow("Schneider, stall, then the connection closes") << int(drvSchneider) << int(CalaEPecha);
+    }
+    void faultsInOneEpisode()
+    {
+        QFETCH(int, familia);
+        QFETCH(int, caso);
+        enum { RexeitaECala, RexeitaPechadaECala, MorreAMetade, CalaEPecha };
+        const bool s7 = familia == drvS7_1200 || familia == drvLogo;
+        if (caso == RexeitaPechadaECala)
+            Mensaxes::ponPresentador(&caixa); // the user closes each box at once
+        mostradas.clear();
+        Banco b(familia);
+        std::optional<S7Hostil> cpu;
+        QString why;
+        if (s7) {
+            cpu.emplace();
+            QVERIFY(cpu->arranca());
+            b.arrancaConSubstituto(cpu->porto());
+            b.conduceSaude();
+            QVERIFY(conectaS7(*b.link, kLocal, cpu->porto(), familia));
+            b.tick();
+            QCOMPARE(b.io.SaidasDixitais[1], uint8_t(0x5A));
+        } else {
+            QVERIFY2(conecta(b, true, &why), qPrintable(why));
+        }
+        const qint64 desde = ultimaBoa(b);
+        // Ticks that wait for their exchange (a PLC that answers at once), or do not.
+        const auto ticks = [&b](int ms, bool agarda = false) {
+            for (int t = 0; t < ms / Banco::PeriodoTickMs; ++t) {
+                agarda ? b.tick() : b.tickSenEspera();
+                QCoreApplication::processEvents(); // a box, once the tick has returned
+            }
+        };
+        const QString pechada = QStringLiteral("Menu.Comunicación");
+
+        switch (caso) {
+        case RexeitaECala:
+        case RexeitaPechadaECala: {
+            auto &modbus = static_cast<PlantaModbus &>(*b.planta);
+            QVERIFY(modbus.peer.modo("exception", 4));
+            ticks(3500, true);
+            QCOMPARE(b.informes.size(), 1);
+            QVERIFY2(b.informes[0].contains(kRexeita), qPrintable(b.informes[0]));
+            QVERIFY(modbus.peer.modo("silent"));
+            ticks(4000);
+            if (caso == RexeitaECala) {
+                QCOMPARE(b.informes.size(), 1);
+                QCOMPARE(b.cambios.size(), 1); // the same box, in place
+                QVERIFY2(b.cambios[0].contains(QStringLiteral("no responde")), qPrintable(b.cambios[0]));
+            } else {
+                QCOMPARE(b.informes.size(), 2); // another fault: the box again
+                QVERIFY2(b.informes[1].contains(QStringLiteral("no responde")), qPrintable(b.informes[1]));
+                QCOMPARE(mostradas.size(), 2);
+            }
+            QVERIFY(modbus.peer.modo("normal"));
+            break;
+        }
+        case MorreAMetade: {
+            // The first request of the next exchange answered, then nothing.
+            cpu->ponModo(S7Hostil::Modo::Retido);
+            b.tickSenEspera();
+            QTRY_VERIFY(cpu->retidas() > 0);
+            const int pedidos = cpu->pedidos();
+            cpu->soltaUnha();
+            QTRY_VERIFY(cpu->pedidos() > pedidos); // answered: the worker asks the next one
+            ticks(3500);
+            QCOMPARE(b.informes.size(), 1);
+            const qint64 tras = b.instantesInformes[0] - desde;
+            QVERIFY2(tras >= kMinInformeMs && tras <= kMaxInformeMs, qPrintable(QString::number(tras)));
+            QVERIFY2(b.informes[0].contains(QStringLiteral("no responde")), qPrintable(b.informes[0]));
+            ticks(3000);
+            QVERIFY2(b.cambios.isEmpty(), qPrintable(b.cambios.join(QLatin1Char('|'))));
+            cpu->ponModo(S7Hostil::Modo::Normal);
+            cpu->soltaTodas();
+            break;
+        }
+        case CalaEPecha: {
+            if (s7)
+                cpu->ponModo(S7Hostil::Modo::Calado);
+            else
+                QVERIFY(b.planta->cala());
+            ticks(3500);
+            QCOMPARE(b.informes.size(), 1);
+            QVERIFY2(!b.informes[0].contains(pechada), qPrintable(b.informes[0]));
+            // Power-cycled: the PLC resets the connection it stalled on.
+            if (s7)
+                cpu.reset();
+            else
+                b.planta->para();
+            QTRY_VERIFY(!b.link->emCurso());
+            ticks(500);
+            QCOMPARE(b.informes.size(), 1);
+            QVERIFY2(!b.cambios.isEmpty() && b.cambios.back().contains(pechada), qPrintable(b.cambios.join(QLatin1Char('|'))));
+            // The box that asks for a new connect stays while nothing is done.
+            ticks(4000);
+            QVERIFY(!b.cambios.back().isEmpty());
+            break;
+        }
+        }
+        Mensaxes::ponPresentador(nullptr);
     }
 
     // A second fault while the first message box is still open (the user away from the

@@ -117,6 +117,17 @@ uint IdUsuario();
 // thread goes back to waiting for events). On Linux a batch thread; elsewhere nothing.
 void FioSenPrioridadeAoEspertar();
 
+// A wake-up that one thread gives another through the event loop: a descriptor (an eventfd
+// on Linux) that becomes readable once signalled and stays so until it is collected, so that
+// a Qt socket notifier watches it. Signals given before a collect are collected as one. -1
+// where there is none (Windows, and other systems here): the caller then wakes the loop its
+// own way.
+int abreAviso();
+void pechaAviso(int fd);
+// Either one system call, no allocation; any thread.
+void sinalaAviso(int fd);
+void recolleAviso(int fd);
+
 
 // ---------------------------------------------------------------------------------------
 // Sockets of the link: IPv4, every wait bounded

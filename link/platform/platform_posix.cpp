@@ -18,6 +18,9 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/eventfd.h>
+#endif
 #include <unistd.h>
 
 #include <functional>
@@ -289,6 +292,34 @@ void FioSenPrioridadeAoEspertar()
     ::sched_setscheduler(0, SCHED_BATCH, &p);
 #endif
 }
+
+#ifdef __linux__
+int abreAviso() { return ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+void pechaAviso(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void sinalaAviso(int fd)
+{
+    const uint64_t un = 1;
+    // Fails only when the count is full, which leaves it readable all the same.
+    (void)!::write(fd, &un, sizeof un);
+}
+
+void recolleAviso(int fd)
+{
+    uint64_t n = 0;
+    (void)!::read(fd, &n, sizeof n); // nothing to take when it was collected already
+}
+#else
+int abreAviso() { return -1; }
+void pechaAviso(int) {}
+void sinalaAviso(int) {}
+void recolleAviso(int) {}
+#endif
 
 // ---------------------------------------------------------------------------------------
 // Sockets of the link

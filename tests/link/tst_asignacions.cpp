@@ -3,13 +3,17 @@
 // stack. The heap allocations made on the link's worker in a tick of each family, once the
 // link has settled, are counted and compared with those of a tick that sends nothing (an
 // S7 family with no connection): what the hand-over itself costs the worker is the same in
-// both, so any difference is the requests'.
+// both, so any difference is the requests'. Then the hand-over itself: ticks driven as the
+// launcher drives them (the timer's slot, the worker, the result applied from the event
+// loop) allocate nothing at all, on any thread.
 //
 // The count replaces the C library's allocation functions for this test program (glibc
 // only; the sanitizer builds bring their own and skip the test).
 #include "qboxtest.h"
 
 #include "intercambio.h"
+
+#include <QEventLoop>
 
 #include <algorithm>
 #include <atomic>
@@ -89,6 +93,28 @@ class tst_asignacions : public QObject {
         return porTick[Contados / 2];
     }
 
+    // Heap allocations of the whole program (the ticking thread, the worker and every other)
+    // across `Contados` steady ticks as the launcher runs them: the timer's slot hands the
+    // exchange over and returns, and the event loop waits until the result is applied.
+    static long asignacionsNoBucle(Banco &b)
+    {
+        const auto tick = [&b] {
+            const int antes = b.link->intercambiosAplicados();
+            b.link->TiempoLecturaEscrituraTimer();
+            while (b.link->intercambiosAplicados() == antes)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            b.avanza(Banco::PeriodoTickMs);
+        };
+        for (int i = 0; i < Asentamento; ++i)
+            tick();
+        asignacions = 0;
+        contando = true;
+        for (int i = 0; i < Contados; ++i)
+            tick();
+        contando = false;
+        return asignacions.load();
+    }
+
 private Q_SLOTS:
     void steadyTickAllocatesNothingForItsRequests_data()
     {
@@ -125,6 +151,28 @@ private Q_SLOTS:
         QVERIFY(b.informes.isEmpty());
         QVERIFY(b.cruzado(patron(int(b.planta->saidas(b.io).size()), 11)));
         QCOMPARE(conTicks, base);
+#endif
+    }
+
+    // Nor does the hand-over: the exchange goes to the worker and its result comes back to
+    // the interface thread without a heap allocation on either thread, tick after tick.
+    void steadyTickThroughTheEventLoopAllocatesNothing_data() { steadyTickAllocatesNothingForItsRequests_data(); }
+    void steadyTickThroughTheEventLoopAllocatesNothing()
+    {
+#ifdef QBOX_SEN_CONTA
+        QSKIP("the allocations are counted on glibc without a sanitizer only");
+#else
+        QFETCH(int, familia);
+        Banco b(familia);
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        ponEntradas(b.io, 5);
+        const QByteArray saidas = patron(int(b.planta->saidas(b.io).size()), 13);
+        QVERIFY(b.planta->poeSaidas(b.io, saidas));
+        const long n = asignacionsNoBucle(b);
+        QVERIFY(b.informes.isEmpty());
+        QVERIFY(b.cruzado(saidas));
+        QCOMPARE(n, 0L);
 #endif
     }
 };

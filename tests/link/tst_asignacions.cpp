@@ -8,9 +8,10 @@
 // loop) allocate nothing at all, on any thread.
 //
 // The count replaces the C library's allocation functions for this test program (glibc
-// only; the sanitizer builds bring their own and skip the test).
+// only; the sanitizer builds bring their own and skip the test): contaasignacions.h.
 #include "qboxtest.h"
 
+#include "contaasignacions.h"
 #include "intercambio.h"
 
 #include <QEventLoop>
@@ -19,53 +20,9 @@
 #include <atomic>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QBOX_SEN_CONTA 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define QBOX_SEN_CONTA 1
-#endif
-#endif
-#if !defined(__GLIBC__)
-#define QBOX_SEN_CONTA 1
-#endif
-
-namespace {
-std::atomic<bool> contando{false};
-std::atomic<long> asignacions{0};
-thread_local bool fioDoTeste = false; // allocations of the thread that ticks are not counted
-
-void conta()
-{
-    if (contando.load(std::memory_order_relaxed) && !fioDoTeste)
-        asignacions.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-#ifndef QBOX_SEN_CONTA
-extern "C" {
-void *__libc_malloc(size_t n);
-void *__libc_calloc(size_t n, size_t m);
-void *__libc_realloc(void *p, size_t n);
-void *malloc(size_t n)
-{
-    conta();
-    return __libc_malloc(n);
-}
-void *calloc(size_t n, size_t m)
-{
-    conta();
-    return __libc_calloc(n, m);
-}
-void *realloc(void *p, size_t n)
-{
-    conta();
-    return __libc_realloc(p, n);
-}
-}
-#endif
-
 using namespace intercambio;
+using contaasignacions::asignacions;
+using contaasignacions::contando;
 
 class tst_asignacions : public QObject {
     Q_OBJECT
@@ -80,7 +37,7 @@ class tst_asignacions : public QObject {
     {
         b.tick(Asentamento);
         QList<long> porTick;
-        fioDoTeste = true;
+        contaasignacions::exento = true;
         for (int i = 0; i < Contados; ++i) {
             asignacions = 0;
             contando = true;
@@ -88,7 +45,7 @@ class tst_asignacions : public QObject {
             contando = false;
             porTick << asignacions.load();
         }
-        fioDoTeste = false;
+        contaasignacions::exento = false;
         std::sort(porTick.begin(), porTick.end());
         return porTick[Contados / 2];
     }

@@ -18,21 +18,27 @@ void Traballador::para()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         parar_ = true;
+        sinal_.fetch_add(1, std::memory_order_relaxed);
     }
-    cond_.notify_all();
+    esperta();
     if (fio_.joinable())
         fio_.join();
 }
 
 void Traballador::envia(std::function<void()> tarefa)
 {
+    bool parar = true;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        parar = parar_;
         if (!parar_) {
             cola_.push_back(std::move(tarefa));
-            cond_.notify_all();
-            return;
+            sinal_.fetch_add(1, std::memory_order_relaxed);
         }
+    }
+    if (!parar) {
+        esperta();
+        return;
     }
     tarefa(); // the thread has ended: nobody else touches the sockets now
 }
@@ -78,13 +84,13 @@ void Traballador::lanzaIntercambio()
         enCola = !parar_;
         intercambio_ = enCola ? Intercambio::Pedido : Intercambio::Correndo;
         antesDoIntercambio_ = tomadas_ + cola_.size();
+        sinal_.fetch_add(1, std::memory_order_relaxed);
     }
     if (!enCola) {
         correIntercambio(); // the thread has ended: nobody else touches the sockets now
         return;
     }
-    // Outside the lock, so that the worker, once woken, does not wait for it.
-    cond_.notify_one();
+    esperta();
 }
 
 bool Traballador::intercambioRematado()
@@ -118,30 +124,40 @@ void Traballador::avisaRematado()
         QMetaObject::invokeMethod(&receptor_, rematado_, Qt::QueuedConnection);
 }
 
+void Traballador::esperta()
+{
+    // Outside the lock, so that the worker, once woken, does not wait for it.
+    Plataforma::espertaPalabra(sinal_);
+}
+
 void Traballador::bucle()
 {
     // Handing the worker a task must not cost the interface thread its processor.
     Plataforma::FioSenPrioridadeAoEspertar();
     for (;;) {
+        // Read before looking for work: work given after the look changes the word, and the
+        // sleep below then ends at once.
+        const uint32_t visto = sinal_.load(std::memory_order_relaxed);
         std::function<void()> tarefa;
         bool intercambia = false;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            cond_.wait(lock, [this] { return parar_ || !cola_.empty() || intercambio_ == Intercambio::Pedido; });
+            std::lock_guard<std::mutex> lock(mutex_);
             if (intercambio_ == Intercambio::Pedido && tomadas_ == antesDoIntercambio_) {
                 intercambio_ = Intercambio::Correndo;
                 intercambia = true;
-            } else {
-                if (cola_.empty())
-                    return;
+            } else if (!cola_.empty()) {
                 tarefa = std::move(cola_.front());
                 cola_.pop_front();
                 ++tomadas_;
+            } else if (parar_) {
+                return;
             }
         }
         if (intercambia)
             correIntercambio();
-        else
+        else if (tarefa)
             tarefa();
+        else
+            Plataforma::agardaPalabra(sinal_, visto);
     }
 }

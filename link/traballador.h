@@ -4,6 +4,8 @@
 // connect step of the connection dialog, the launcher's close). No socket is ever waited on
 // by the interface thread: a slow or silent PLC only keeps this thread waiting.
 #include <QObject>
+#include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -51,8 +53,13 @@ private:
 
     enum class Intercambio { Libre, Pedido, Correndo };
 
+    // Tells the worker that there is work (a task, the exchange, the end): changed under
+    // the mutex, then the worker woken; the worker sleeps on it directly, so a wake costs
+    // one system call each side (a condition variable's would add the mutex's wake).
+    void esperta();
+
     std::mutex mutex_;
-    std::condition_variable cond_;
+    std::atomic<uint32_t> sinal_{0};
     std::condition_variable condRematado_;
     std::deque<std::function<void()>> cola_;
     // The tasks taken from the queue, and how many had been queued when the exchange was

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -127,6 +128,14 @@ void pechaAviso(int fd);
 // Either one system call, no allocation; any thread.
 void sinalaAviso(int fd);
 void recolleAviso(int fd);
+
+// A word that one thread sleeps on until another changes it, with nothing else between
+// them: `agardaPalabra` sleeps while the word still holds `vista` (the value its caller saw
+// before it looked for work; it may return early, never late), and `espertaPalabra`, called
+// once the word has been changed, wakes one sleeper. Each one system call at most (a futex
+// on Linux), no allocation; no lock is taken, so a woken thread never waits for one.
+void agardaPalabra(const std::atomic<uint32_t> &palabra, uint32_t vista);
+void espertaPalabra(std::atomic<uint32_t> &palabra);
 
 
 // ---------------------------------------------------------------------------------------

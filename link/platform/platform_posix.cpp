@@ -19,7 +19,9 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #ifdef __linux__
+#include <linux/futex.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #endif
 #include <unistd.h>
 
@@ -314,12 +316,22 @@ void recolleAviso(int fd)
     uint64_t n = 0;
     (void)!::read(fd, &n, sizeof n); // nothing to take when it was collected already
 }
-#else
-int abreAviso() { return -1; }
-void pechaAviso(int) {}
-void sinalaAviso(int) {}
-void recolleAviso(int) {}
-#endif
+
+// The word is a futex: std::atomic's own wait spins and yields the processor (system calls
+// of their own) before it sleeps.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+
+void agardaPalabra(const std::atomic<uint32_t> &palabra, uint32_t vista)
+{
+    // Returns at once when the word changed already; a signal's early return is allowed.
+    ::syscall(SYS_futex, reinterpret_cast<const uint32_t *>(&palabra), FUTEX_WAIT_PRIVATE, vista, nullptr, nullptr, 0);
+}
+
+void espertaPalabra(std::atomic<uint32_t> &palabra)
+{
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t *>(&palabra), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+#endif // other systems: platform_comun.cpp
 
 // ---------------------------------------------------------------------------------------
 // Sockets of the link

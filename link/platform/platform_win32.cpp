@@ -212,11 +212,7 @@ QString SubstitueFicheiro(const QString &novo, const QString &destino)
 // exchange, so the worker stays as it is.
 void FioSenPrioridadeAoEspertar() {}
 
-// No descriptor a socket notifier can watch: the worker posts its result to the loop.
-int abreAviso() { return -1; }
-void pechaAviso(int) {}
-void sinalaAviso(int) {}
-void recolleAviso(int) {}
+// The worker's wake-ups: platform_comun.cpp.
 
 
 // ---------------------------------------------------------------------------------------

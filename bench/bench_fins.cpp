@@ -12,7 +12,7 @@
 // and the system calls (strace) and heap allocations a tick.
 //
 //   bench_fins [seed]            the table
-//   bench_fins --only N [ticks]  client N alone (0 ours, 1 plain, 2 Qt, 3 the program), its ticks between
+//   bench_fins --only N [ticks]  client N alone (0 ours, 1 plain, 2 Qt, 3 the program, 4 its floor, 5 plain in the timer's slot), its ticks between
 //                                two marker calls write(-1, "bench-begin"/"bench-end"), so
 //                                that `strace -f` can count the system calls of one client
 #include "../tests/common/contaasignacions.h"
@@ -226,7 +226,16 @@ int main(int argc, char **argv)
             programa.tick();
             return !informado;
         },
-        [&] { return programa.us(); });
+        [&] { return programa.us(); }, bench::TicksPorRolda);
+    bench::ChaoDoTick chao;
+    bench::engadeTemporizado(clientes, "floor: an empty exchange, the same path", chao, [] { return true; });
+    int pasoNoTemporizador = 0;
+    bench::TickNoTemporizador plainNoTemporizador([&] {
+        entradas(ioPlain, ++pasoNoTemporizador);
+        return plain.request(ioPlain, pasoNoTemporizador);
+    });
+    bench::engadeTemporizado(clientes, "plain C in the program's timer slot", plainNoTemporizador,
+                             [&] { return plainNoTemporizador.ok(); });
     bench::asignacionsFeitas = [] { return contaasignacions::asignacions.load(); };
     contaasignacions::contando = true;
 
@@ -250,10 +259,15 @@ int main(int argc, char **argv)
         std::printf("| %-40s | %9.1f | %6.1f | %6.1f | %6.0f | %11.2f | %14.2f | %11.2f | %13.2f, %13.2f | %10.2f | %11.2f |\n",
                     clientes[i].nome.c_str(), c.mediana, c.p90, c.p99, c.maximo, clientes[i].cpuPorTickUs(),
                     c.mediana / p.mediana, clientes[i].cpuPorTickUs() / cpuPlain, rr.mediana, rr.cpu,
-                    bench::chamadasPorTick(i), clientes[i].asignacionsPorTick());
+                    bench::chamadasPorTick(i, clientes[i].porRolda > 0 ? bench::TicksContados : 500), clientes[i].asignacionsPorTick());
     }
     const bench::Razon rr = bench::razonPorRolda(clientes[0], clientes[1]);
     bench::explicaRazon();
+    const bench::Razon rp = bench::razonPorRolda(clientes[3], clientes[1]), rc = bench::razonPorRolda(clientes[4], clientes[1]);
+    const bench::Razon rt = bench::razonPorRolda(clientes[3], clientes[5]);
+    std::printf("The program's tick: %.2f x the plain client in CPU; the floor of the hand-over alone %.2f x the plain client; "
+                "the program's tick / the plain client in the timer's slot: %.2f x\n",
+                rp.cpu, rc.cpu, rt.cpu);
     std::printf("Goal: ours at most 1.05 x the plain C client (round by round, median and CPU): %s. Failed ticks: %d\n",
                 rr.mediana <= 1.05 && rr.cpu <= 1.05 ? "met" : "NOT met", clientes.fallos());
     return clientes.fallos() == 0 ? 0 : 1;

@@ -210,14 +210,20 @@ int main(int argc, char **argv)
     clientes.engade(nomeLib[0], libM221);
     const size_t m221Programa = clientes.engade(
         "M221: the program's tick (timer, worker, loop)", [&](int i) { return tickPrograma(programaM221, ioM221, i); },
-        [&] { return programaM221.us(); });
+        [&] { return programaM221.us(); }, bench::TicksPorRolda);
+    int pasoNoTemporizador = 0;
+    bench::TickNoTemporizador m221NoTemporizador([&] { return plainM221(plain1, plain2, ++pasoNoTemporizador); });
+    bench::engadeTemporizado(clientes, "M221: plain C in the program's timer slot", m221NoTemporizador,
+                             [&] { return m221NoTemporizador.ok(); });
     const size_t code = clientes.engade("Codesys: ours (ModbusTCP), the tick", tickCodesys);
     const size_t codePlain = clientes.engade("Codesys: plain C, 2 blocking sockets", [&](int i) { return plainCodesys(plain1, plain2, i); });
     clientes.engade("Codesys: plain C, waits bounded (1 s)", [&](int i) { return plainCodesys(bounded1, bounded2, i); });
     clientes.engade(nomeLib[1], libCodesys);
     const size_t codePrograma = clientes.engade(
         "Codesys: the program's tick (timer, worker, loop)", [&](int i) { return tickPrograma(programaCode, ioCode, i); },
-        [&] { return programaCode.us(); });
+        [&] { return programaCode.us(); }, bench::TicksPorRolda);
+    bench::ChaoDoTick chao;
+    const size_t chaoFila = bench::engadeTemporizado(clientes, "floor: an empty exchange, the same path", chao, [] { return true; });
     bench::asignacionsFeitas = [] { return contaasignacions::asignacions.load(); };
     contaasignacions::contando = true;
 
@@ -237,7 +243,7 @@ int main(int argc, char **argv)
             std::printf("| %-48s | %9.1f | %6.1f | %6.1f | %6.0f | %11.1f | %14.2f | %11.2f | %17.2f, %17.2f | %10.2f, %11.2f | %10.2f | %11.2f |\n",
                         clientes[i].nome.c_str(), c.mediana, c.p90, c.p99, c.maximo, clientes[i].cpuPorTickUs(),
                         c.mediana / p.mediana, clientes[i].cpuPorTickUs() / clientes[base].cpuPorTickUs(), rr.mediana, rr.cpu,
-                        rb.mediana, rb.cpu, bench::chamadasPorTick(i), clientes[i].asignacionsPorTick());
+                        rb.mediana, rb.cpu, bench::chamadasPorTick(i, clientes[i].porRolda > 0 ? bench::TicksContados : 500), clientes[i].asignacionsPorTick());
         }
         const auto meta = [&](size_t noso, size_t plano) {
             const bench::Razon rr = bench::razonPorRolda(clientes[noso], clientes[plano]);
@@ -249,8 +255,12 @@ int main(int argc, char **argv)
         std::printf("Goal: ours at most 1.05 x the plain C client (round by round, median and CPU): M221 %s, Codesys %s. "
                     "Failed ticks: %d\n",
                     meta(m221, m221Plain) ? "met" : "NOT met", meta(code, codePlain) ? "met" : "NOT met", fallos);
-        std::printf("Goal: the program's M221 tick at most 1.3 x the plain client in CPU: %s (%.2f); Codesys: %.2f\n",
-                    pm.cpu <= 1.3 ? "met" : "NOT met", pm.cpu, pc.cpu);
+        const bench::Razon rc = bench::razonPorRolda(clientes[chaoFila], clientes[codePlain]);
+        const bench::Razon rt = bench::razonPorRolda(clientes[m221Programa], clientes[m221Programa + 1]);
+        std::printf("Goal: the program's M221 tick at most 1.3 x the plain client in CPU: %s (%.2f); Codesys: %.2f, "
+                    "the floor of the hand-over alone %.2f x the Codesys plain client; the program's M221 tick / the "
+                    "plain client in the timer's slot: %.2f x in CPU\n",
+                    pm.cpu <= 1.3 ? "met" : "NOT met", pm.cpu, pc.cpu, rc.cpu, rt.cpu);
         status = fallos == 0 ? 0 : 1;
     }
 

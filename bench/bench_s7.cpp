@@ -12,7 +12,7 @@
 // processor time per tick and the ratios ours / plain socket.
 //
 //   bench_s7 [seed]            the table
-//   bench_s7 --only N [ticks]  client N alone (0 ours, 1 plain, 3 the program's tick), its ticks between two marker
+//   bench_s7 --only N [ticks]  client N alone (0 ours, 1 plain, 3 the program's tick, 4 its floor, 5 plain in the timer's slot), its ticks between two marker
 //                              calls write(-1, "bench-begin"/"bench-end"), so that
 //                              `strace -f` can count the system calls of one client
 #include <QCoreApplication>
@@ -206,7 +206,12 @@ int main(int argc, char **argv)
             programa.tick();
             return !informado;
         },
-        [&] { return programa.us(); });
+        [&] { return programa.us(); }, bench::TicksPorRolda);
+    bench::ChaoDoTick chao;
+    bench::engadeTemporizado(clients, "floor: an empty exchange, the same path", chao, [] { return true; });
+    bench::TickNoTemporizador plainNoTemporizador([&] { return plainTick(plain); });
+    bench::engadeTemporizado(clients, "plain C in the program's timer slot", plainNoTemporizador,
+                             [&] { return plainNoTemporizador.ok(); });
     bench::asignacionsFeitas = [] { return contaasignacions::asignacions.load(); };
     contaasignacions::contando = true;
     int estado = 0;
@@ -233,14 +238,19 @@ int main(int argc, char **argv)
         const bench::Razon p = bench::razonPorRolda(clients[i], clients[1]), q = bench::razonPorRolda(clients[i], clients[2]);
         std::printf("| %-40s | %9.1f | %6.1f | %6.1f | %11.1f | %9.2f, %9.2f | %13.2f, %13.2f | %10.2f | %11.2f |\n",
                     clients[i].nome.c_str(), c.mediana, c.p90, c.p99, clients[i].cpuPorTickUs(), p.mediana, p.cpu, q.mediana,
-                    q.cpu, bench::chamadasPorTick(i), clients[i].asignacionsPorTick());
+                    q.cpu, bench::chamadasPorTick(i, clients[i].porRolda > 0 ? bench::TicksContados : 500), clients[i].asignacionsPorTick());
     }
     std::printf("| %-40s | %9.1f | %6.1f | %6s | %11s | %20s | %28s | %10s | %11s |\n", "node-snap7 S7Client (record)", b.median,
                 b.p90, "-", "-", "-", "-", "-", "-");
     bench::explicaRazon();
     const bench::Razon rr = bench::razonPorRolda(clients[0], clients[1]);
     const bench::Razon rp = bench::razonPorRolda(clients[3], clients[1]);
+    const bench::Razon rc = bench::razonPorRolda(clients[4], clients[1]);
     std::printf("Goals: ours at most 1.05 x the plain C client (median and CPU): %s; the program's tick at most 1.3 x in CPU: %s\n",
                 rr.mediana <= 1.05 && rr.cpu <= 1.05 ? "met" : "NOT met", rp.cpu <= 1.3 ? "met" : "NOT met");
+    const bench::Razon rt = bench::razonPorRolda(clients[3], clients[5]);
+    std::printf("The program's tick above the plain client: %.2f x in CPU, of which the floor of the hand-over %.2f x; "
+                "the program's tick / the plain client in the timer's slot: %.2f x in CPU\n",
+                rp.cpu - 1, rc.cpu, rt.cpu);
     return 0;
 }

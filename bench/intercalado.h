@@ -61,12 +61,13 @@ public:
         std::string nome;
         std::function<bool(int)> tick; // the tick's number; false when it failed
         std::vector<double> us;        // wall time of each measured tick
-        double cpuUs = 0;              // thread processor time of the measured ticks
+        double cpuUs = 0;              // process processor time of the measured ticks
         int fallos = 0;
         std::vector<double> medianaRolda, cpuRolda; // per measured round: median tick, CPU per tick
         // The tick's own measure of its time, in us, when the time around the call is not it.
         std::function<double()> duracion;
         long asignacions = 0; // heap allocations of the measured ticks (with asignacionsFeitas)
+        int porRolda = 0;     // ticks a round when not the table's (a row paced by a timer)
         double asignacionsPorTick() const { return us.empty() ? 0 : double(asignacions) / double(us.size()); }
         Cifras cifras() const { return bench::cifras(us); }
         double cpuPorTickUs() const { return us.empty() ? 0 : cpuUs / double(us.size()); }
@@ -75,14 +76,16 @@ public:
     // Returns the client's index.
     size_t engade(std::string nome, std::function<bool(int)> tick)
     {
-        clientes_.push_back({std::move(nome), std::move(tick), {}, 0, 0, {}, {}, {}, 0});
+        clientes_.push_back({std::move(nome), std::move(tick), {}, 0, 0, {}, {}, {}, 0, 0});
         return clientes_.size() - 1;
     }
-    // A client whose tick measures its own time (a tick that first waits for its timer).
-    size_t engade(std::string nome, std::function<bool(int)> tick, std::function<double()> duracion)
+    // A client whose tick measures its own time (a tick that first waits for its timer), and
+    // that may make fewer ticks a round than the others (a timer's ticks take its period).
+    size_t engade(std::string nome, std::function<bool(int)> tick, std::function<double()> duracion, int porRolda = 0)
     {
         const size_t i = engade(std::move(nome), std::move(tick));
         clientes_[i].duracion = std::move(duracion);
+        clientes_[i].porRolda = porRolda;
         return i;
     }
 
@@ -96,7 +99,7 @@ public:
         for (int r = 0; r <= roldas; ++r) {
             std::shuffle(orde.begin(), orde.end(), azar);
             for (size_t i : orde)
-                bloque(clientes_[i], r * porRolda, porRolda, r > 0);
+                bloque(clientes_[i], r * porRolda, clientes_[i].porRolda > 0 ? clientes_[i].porRolda : porRolda, r > 0);
         }
         roldas_ = roldas;
         porRolda_ = porRolda;
@@ -115,9 +118,15 @@ public:
     // "N rounds of M ticks per client, order drawn at random each round (seed S)".
     std::string descricion() const
     {
-        char b[160];
-        std::snprintf(b, sizeof b, "%d rounds of %d ticks per client, the order of the clients drawn at random each round (seed %u)",
-                      roldas_, porRolda_, semente_);
+        char b[256];
+        int temporizados = 0;
+        for (const Cliente &c : clientes_)
+            temporizados = std::max(temporizados, c.porRolda);
+        char menos[64] = "";
+        if (temporizados > 0)
+            std::snprintf(menos, sizeof menos, " (%d for a row paced by a timer)", temporizados);
+        std::snprintf(b, sizeof b, "%d rounds of %d ticks per client%s, the order of the clients drawn at random each round (seed %u)",
+                      roldas_, porRolda_, menos, semente_);
         return b;
     }
 
@@ -189,11 +198,12 @@ inline bool soConMarcas(const Intercalado &clientes, int argc, char **argv, int 
     const int ticks = argc > 3 ? std::atoi(argv[3]) : 5000;
     Intercalado so;
     so.engade(clientes[cal].nome, clientes[cal].tick);
-    so.corre(0, 200, 1); // warm-up only
+    so.corre(0, std::min(ticks, 200), 1); // warm-up only
     (void)!::write(-1, "bench-begin", 11);
     so.corre(1, ticks, 1);
     (void)!::write(-1, "bench-end", 9);
-    std::printf("%s: %d ticks, %d failed\n", so[0].nome.c_str(), ticks, so.fallos());
+    std::printf("%s: %d ticks, %d failed, %.1f us of processor time a tick\n", so[0].nome.c_str(), ticks, so.fallos(),
+                so[0].cpuPorTickUs());
     estado = so.fallos() == 0 ? 0 : 1;
     return true;
 }

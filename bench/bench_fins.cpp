@@ -6,19 +6,23 @@
 // on a blocking UDP socket sending the same datagrams and reading each reply (the floor a
 // client can reach),
 // and Qt's QUdpSocket doing the same, as the client was built on before (for the record);
-// interleaved in an order drawn at random each round. Prints medians, percentiles, the
-// thread's processor time per tick and the ratios to the plain socket.
+// interleaved in an order drawn at random each round, with the tick as the program runs it
+// (its timer's slot, the worker, the result applied from the event loop: tickdoprograma.h).
+// Prints medians, percentiles, the processor time per tick, the ratios to the plain socket,
+// and the system calls (strace) and heap allocations a tick.
 //
 //   bench_fins [seed]            the table
-//   bench_fins --only N [ticks]  client N alone (0 ours, 1 plain, 2 Qt), its ticks between
+//   bench_fins --only N [ticks]  client N alone (0 ours, 1 plain, 2 Qt, 3 the program, 4 its floor, 5 plain in the timer's slot), its ticks between
 //                                two marker calls write(-1, "bench-begin"/"bench-end"), so
 //                                that `strace -f` can count the system calls of one client
+#include "../tests/common/contaasignacions.h"
 #include "../tests/peers/fins_responder/finsresponderprocess.h"
 #include "cancelacion.h"
 #include "clienteudp.h"
 #include "fins.h"
 #include "imaxees.h"
 #include "intercalado.h"
+#include "tickdoprograma.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -204,6 +208,37 @@ int main(int argc, char **argv)
         return qt.request(ioQt, trama(ioQt, n));
     });
 
+    // The program's own link, connected with the dialog's steps (the probe and its answer).
+    ImaxeES ioEnlace = io;
+    VarVpuD vpu;
+    EnlacePLC enlace(ioEnlace, vpu);
+    bool informado = false;
+    enlace.ponInforme([&](const QString &) { informado = true; });
+    if (!enlace.enviaSondaOmron(Local, peer.port()) || enlace.recibeOmron(1000).isEmpty()) {
+        std::fprintf(stderr, "bench_fins: the link could not connect\n");
+        return 1;
+    }
+    bench::TickDoPrograma programa(enlace);
+    clientes.engade(
+        "the program's tick (timer, worker, loop)",
+        [&](int n) {
+            entradas(ioEnlace, n);
+            programa.tick();
+            return !informado;
+        },
+        [&] { return programa.us(); }, bench::TicksPorRolda);
+    bench::ChaoDoTick chao;
+    bench::engadeTemporizado(clientes, "floor: an empty exchange, the same path", chao, [] { return true; });
+    int pasoNoTemporizador = 0;
+    bench::TickNoTemporizador plainNoTemporizador([&] {
+        entradas(ioPlain, ++pasoNoTemporizador);
+        return plain.request(ioPlain, pasoNoTemporizador);
+    });
+    bench::engadeTemporizado(clientes, "plain C in the program's timer slot", plainNoTemporizador,
+                             [&] { return plainNoTemporizador.ok(); });
+    bench::asignacionsFeitas = [] { return contaasignacions::asignacions.load(); };
+    contaasignacions::contando = true;
+
     int estado = 0;
     if (bench::soConMarcas(clientes, argc, argv, estado))
         return estado;
@@ -214,19 +249,25 @@ int main(int argc, char **argv)
     std::printf("Omron request cycle (one request a tick, the four phases in turn) on loopback against the FINS\n"
                 "responder, %s\n",
                 clientes.descricion().c_str());
-    std::printf("| %-34s | median us | p90 us | p99 us | max us | CPU us/tick | median / plain | CPU / plain | round by round: median, CPU |\n",
+    std::printf("| %-40s | median us | p90 us | p99 us | max us | CPU us/tick | median / plain | CPU / plain | round by round: median, CPU | calls/tick | allocs/tick |\n",
                 "client");
-    std::printf("|------------------------------------|-----------|--------|--------|--------|-------------|----------------|"
-                "-------------|-----------------------------|\n");
+    std::printf("|------------------------------------------|-----------|--------|--------|--------|-------------|----------------|"
+                "-------------|-----------------------------|------------|-------------|\n");
     for (size_t i = 0; i < clientes.size(); ++i) {
         const bench::Cifras c = clientes[i].cifras();
         const bench::Razon rr = bench::razonPorRolda(clientes[i], clientes[1]);
-        std::printf("| %-34s | %9.1f | %6.1f | %6.1f | %6.0f | %11.2f | %14.2f | %11.2f | %13.2f, %13.2f |\n",
+        std::printf("| %-40s | %9.1f | %6.1f | %6.1f | %6.0f | %11.2f | %14.2f | %11.2f | %13.2f, %13.2f | %10.2f | %11.2f |\n",
                     clientes[i].nome.c_str(), c.mediana, c.p90, c.p99, c.maximo, clientes[i].cpuPorTickUs(),
-                    c.mediana / p.mediana, clientes[i].cpuPorTickUs() / cpuPlain, rr.mediana, rr.cpu);
+                    c.mediana / p.mediana, clientes[i].cpuPorTickUs() / cpuPlain, rr.mediana, rr.cpu,
+                    bench::chamadasPorTick(i, clientes[i].porRolda > 0 ? bench::TicksContados : 500), clientes[i].asignacionsPorTick());
     }
     const bench::Razon rr = bench::razonPorRolda(clientes[0], clientes[1]);
     bench::explicaRazon();
+    const bench::Razon rp = bench::razonPorRolda(clientes[3], clientes[1]), rc = bench::razonPorRolda(clientes[4], clientes[1]);
+    const bench::Razon rt = bench::razonPorRolda(clientes[3], clientes[5]);
+    std::printf("The program's tick: %.2f x the plain client in CPU; the floor of the hand-over alone %.2f x the plain client; "
+                "the program's tick / the plain client in the timer's slot: %.2f x\n",
+                rp.cpu, rc.cpu, rt.cpu);
     std::printf("Goal: ours at most 1.05 x the plain C client (round by round, median and CPU): %s. Failed ticks: %d\n",
                 rr.mediana <= 1.05 && rr.cpu <= 1.05 ? "met" : "NOT met", clientes.fallos());
     return clientes.fallos() == 0 ? 0 : 1;

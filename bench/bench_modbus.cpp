@@ -10,15 +10,19 @@
 // once waiting without a bound and once with each receive bounded (SO_RCVTIMEO) as the
 // exchange's waits must be, and with libmodbus's own client doing the same requests (waiting for each write's reply
 // before the next request) for the record; all interleaved in an order drawn at random each
-// round. Prints medians, percentiles, the thread's processor time per tick and the ratios to
-// the plain client.
+// round; and each family's tick as the program runs it (its timer's slot, the worker, the
+// result applied from the event loop: tickdoprograma.h). Prints medians, percentiles, the
+// processor time per tick, the ratios to the plain client, and the system calls (strace) and
+// heap allocations a tick.
 //
 //   bench_modbus [seed]            the table
 //   bench_modbus --only N [ticks]  client N alone (the table's row, from 0), its ticks between
 //                                  two marker calls write(-1, "bench-begin"/"bench-end"), so
 //                                  that `strace -f` can count the system calls of one client
+#include "../tests/common/contaasignacions.h"
 #include "../tests/peers/modbus_server/modbuspeer.h"
 #include "intercalado.h"
+#include "tickdoprograma.h"
 
 #include "cancelacion.h"
 
@@ -172,6 +176,30 @@ int main(int argc, char **argv)
         return modbus_write_registers(m2, 0, 10, rexistros) == 10 && modbus_read_input_registers(m1, 0, 10, rexLidos) == 10;
     };
 
+    // The program's own links, one a family, connected with the dialog's step, the same
+    // addresses, their inputs changing every tick as above.
+    VarVpuD vpu;
+    ImaxeES ioM221 = io, ioCode = io;
+    ioM221.DriverPLC = drvSchneiderM221;
+    ioCode.DriverPLC = drvCodesys;
+    EnlacePLC enlaceM221(ioM221, vpu), enlaceCode(ioCode, vpu);
+    bool informado = false;
+    for (EnlacePLC *e : {&enlaceM221, &enlaceCode}) {
+        e->ponInforme([&](const QString &) { informado = true; });
+        if (!e->conectaModbus(QStringLiteral("127.0.0.1"), peer.porto())) {
+            std::fprintf(stderr, "bench_modbus: the link could not connect\n");
+            return 1;
+        }
+    }
+    bench::TickDoPrograma programaM221(enlaceM221), programaCode(enlaceCode);
+    auto tickPrograma = [&](bench::TickDoPrograma &t, ImaxeES &i, int n) {
+        i.EntradasDixitais[1] = uint8_t(n & 1);
+        i.EntradasDixitais[4] = uint8_t(n >> 8);
+        i.EntradasCodesys[0] = uint8_t(n);
+        t.tick();
+        return !informado;
+    };
+
     char nomeLib[2][64];
     std::snprintf(nomeLib[0], sizeof nomeLib[0], "M221: libmodbus %s (record)", LIBMODBUS_VERSION_STRING);
     std::snprintf(nomeLib[1], sizeof nomeLib[1], "Codesys: libmodbus %s (record)", LIBMODBUS_VERSION_STRING);
@@ -180,37 +208,59 @@ int main(int argc, char **argv)
     const size_t m221Plain = clientes.engade("M221: plain C, 2 blocking sockets", [&](int i) { return plainM221(plain1, plain2, i); });
     clientes.engade("M221: plain C, waits bounded (1 s)", [&](int i) { return plainM221(bounded1, bounded2, i); });
     clientes.engade(nomeLib[0], libM221);
+    const size_t m221Programa = clientes.engade(
+        "M221: the program's tick (timer, worker, loop)", [&](int i) { return tickPrograma(programaM221, ioM221, i); },
+        [&] { return programaM221.us(); }, bench::TicksPorRolda);
+    int pasoNoTemporizador = 0;
+    bench::TickNoTemporizador m221NoTemporizador([&] { return plainM221(plain1, plain2, ++pasoNoTemporizador); });
+    bench::engadeTemporizado(clientes, "M221: plain C in the program's timer slot", m221NoTemporizador,
+                             [&] { return m221NoTemporizador.ok(); });
     const size_t code = clientes.engade("Codesys: ours (ModbusTCP), the tick", tickCodesys);
     const size_t codePlain = clientes.engade("Codesys: plain C, 2 blocking sockets", [&](int i) { return plainCodesys(plain1, plain2, i); });
     clientes.engade("Codesys: plain C, waits bounded (1 s)", [&](int i) { return plainCodesys(bounded1, bounded2, i); });
     clientes.engade(nomeLib[1], libCodesys);
+    const size_t codePrograma = clientes.engade(
+        "Codesys: the program's tick (timer, worker, loop)", [&](int i) { return tickPrograma(programaCode, ioCode, i); },
+        [&] { return programaCode.us(); }, bench::TicksPorRolda);
+    bench::ChaoDoTick chao;
+    const size_t chaoFila = bench::engadeTemporizado(clientes, "floor: an empty exchange, the same path", chao, [] { return true; });
+    bench::asignacionsFeitas = [] { return contaasignacions::asignacions.load(); };
+    contaasignacions::contando = true;
 
     int status = 0;
     if (!bench::soConMarcas(clientes, argc, argv, status)) {
         clientes.corre(100, 100, bench::semente(argc, argv));
         const int fallos = clientes.fallos();
         std::printf("Modbus exchange ticks on loopback against the libmodbus test server, %s\n", clientes.descricion().c_str());
-        std::printf("| %-38s | median us | p90 us | p99 us | max us | CPU us/tick | median / plain | CPU / plain | / plain round by round: median, CPU | / bounded: median, CPU |\n", "client");
-        std::printf("|----------------------------------------|-----------|--------|--------|--------|-------------|"
-                    "----------------|-------------|-------------------------------------|------------------------|\n");
+        std::printf("| %-48s | median us | p90 us | p99 us | max us | CPU us/tick | median / plain | CPU / plain | / plain round by round: median, CPU | / bounded: median, CPU | calls/tick | allocs/tick |\n", "client");
+        std::printf("|--------------------------------------------------|-----------|--------|--------|--------|-------------|"
+                    "----------------|-------------|-------------------------------------|------------------------|------------|-------------|\n");
         for (size_t i = 0; i < clientes.size(); ++i) {
             const size_t base = i < code ? m221Plain : codePlain;
             const bench::Cifras c = clientes[i].cifras(), p = clientes[base].cifras();
             const bench::Razon rr = bench::razonPorRolda(clientes[i], clientes[base]);
             const bench::Razon rb = bench::razonPorRolda(clientes[i], clientes[base + 1]);
-            std::printf("| %-38s | %9.1f | %6.1f | %6.1f | %6.0f | %11.1f | %14.2f | %11.2f | %17.2f, %17.2f | %10.2f, %11.2f |\n",
+            std::printf("| %-48s | %9.1f | %6.1f | %6.1f | %6.0f | %11.1f | %14.2f | %11.2f | %17.2f, %17.2f | %10.2f, %11.2f | %10.2f | %11.2f |\n",
                         clientes[i].nome.c_str(), c.mediana, c.p90, c.p99, c.maximo, clientes[i].cpuPorTickUs(),
                         c.mediana / p.mediana, clientes[i].cpuPorTickUs() / clientes[base].cpuPorTickUs(), rr.mediana, rr.cpu,
-                        rb.mediana, rb.cpu);
+                        rb.mediana, rb.cpu, bench::chamadasPorTick(i, clientes[i].porRolda > 0 ? bench::TicksContados : 500), clientes[i].asignacionsPorTick());
         }
         const auto meta = [&](size_t noso, size_t plano) {
             const bench::Razon rr = bench::razonPorRolda(clientes[noso], clientes[plano]);
             return rr.mediana <= 1.05 && rr.cpu <= 1.05;
         };
         bench::explicaRazon();
+        const bench::Razon pm = bench::razonPorRolda(clientes[m221Programa], clientes[m221Plain]);
+        const bench::Razon pc = bench::razonPorRolda(clientes[codePrograma], clientes[codePlain]);
         std::printf("Goal: ours at most 1.05 x the plain C client (round by round, median and CPU): M221 %s, Codesys %s. "
                     "Failed ticks: %d\n",
                     meta(m221, m221Plain) ? "met" : "NOT met", meta(code, codePlain) ? "met" : "NOT met", fallos);
+        const bench::Razon rc = bench::razonPorRolda(clientes[chaoFila], clientes[codePlain]);
+        const bench::Razon rt = bench::razonPorRolda(clientes[m221Programa], clientes[m221Programa + 1]);
+        std::printf("Goal: the program's M221 tick at most 1.3 x the plain client in CPU: %s (%.2f); Codesys: %.2f, "
+                    "the floor of the hand-over alone %.2f x the Codesys plain client; the program's M221 tick / the "
+                    "plain client in the timer's slot: %.2f x in CPU\n",
+                    pm.cpu <= 1.3 ? "met" : "NOT met", pm.cpu, pc.cpu, rc.cpu, rt.cpu);
         status = fallos == 0 ? 0 : 1;
     }
 

@@ -6,12 +6,13 @@
 // of the reply while it comes whole: the floor a client can reach), once waiting without a
 // bound and once with each receive bounded (SO_RCVTIMEO) as the exchange's waits must be,
 // interleaved in an order
-// drawn at random each round; then node-snap7's own client for the record (it sleeps 1 ms
+// drawn at random each round, and the tick as the program runs it (its timer's slot, the
+// worker, the result applied from the event loop: tickdoprograma.h); then node-snap7's own client for the record (it sleeps 1 ms
 // in its wait loop, so it is no measure). Prints medians, percentiles, the thread's
 // processor time per tick and the ratios ours / plain socket.
 //
 //   bench_s7 [seed]            the table
-//   bench_s7 --only N [ticks]  client N alone (0 ours, 1 plain), its ticks between two marker
+//   bench_s7 --only N [ticks]  client N alone (0 ours, 1 plain, 3 the program's tick, 4 its floor, 5 plain in the timer's slot), its ticks between two marker
 //                              calls write(-1, "bench-begin"/"bench-end"), so that
 //                              `strace -f` can count the system calls of one client
 #include <QCoreApplication>
@@ -30,11 +31,14 @@
 #include <cstring>
 #include <vector>
 
+#include "../tests/common/contaasignacions.h"
 #include "link/cancelacion.h"
+#include "link/enlace.h"
 #include "link/imaxees.h"
 #include "link/nodave.h"
 #include "tests/peers/s7_server/s7peer.h"
 #include "intercalado.h"
+#include "tickdoprograma.h"
 
 namespace {
 
@@ -169,6 +173,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "a client could not connect\n");
         return 1;
     }
+    // The program's own link, connected with the dialog's steps, the same counts and addresses.
+    ImaxeES io;
+    VarVpuD vpu;
+    EnlacePLC enlace(io, vpu);
+    bool informado = false;
+    enlace.ponInforme([&](const QString &) { informado = true; });
+    const bool aberto = enlace.abreSocketS7(peer.port(), QStringLiteral("127.0.0.1")) > 0;
+    enlace.creaInterfaceS7(drvS7_1200);
+    enlace.creaConexionS7(drvS7_1200);
+    if (!aberto || enlace.conectaS7() != 0) {
+        std::fprintf(stderr, "the link could not connect\n");
+        return 1;
+    }
+    io.DriverPLC = drvS7_1200;
+    io.DirSaidas = dirSaidas, io.NumSaidas = numSaidas, io.DirEntradas = dirEntradas, io.NumEntradas = numEntradas;
+    io.DirSaidasAna = dirSaidasAna, io.DirEntradasAna = dirEntradasAna, io.NumEntradasAna = numEntradasAna;
+    io.UsaAnaloxicas = true;
+    bench::TickDoPrograma programa(enlace);
     const uint8_t zeros[16] = {};
     const auto plainTick = [&](PlainClient &c) {
         return c.read(daveOutputs, dirSaidas, numSaidas) && c.write(daveInputs, dirEntradas, numEntradas, zeros)
@@ -178,6 +200,20 @@ int main(int argc, char **argv)
     clients.engade("ours (link/nodave), the tick", [&](int) { return ours.tick(); });
     clients.engade("plain C, blocking socket", [&](int) { return plainTick(plain); });
     clients.engade("plain C, each wait bounded (5 s)", [&](int) { return plainTick(bounded); });
+    clients.engade(
+        "the program's tick (timer, worker, loop)",
+        [&](int) {
+            programa.tick();
+            return !informado;
+        },
+        [&] { return programa.us(); }, bench::TicksPorRolda);
+    bench::ChaoDoTick chao;
+    bench::engadeTemporizado(clients, "floor: an empty exchange, the same path", chao, [] { return true; });
+    bench::TickNoTemporizador plainNoTemporizador([&] { return plainTick(plain); });
+    bench::engadeTemporizado(clients, "plain C in the program's timer slot", plainNoTemporizador,
+                             [&] { return plainNoTemporizador.ok(); });
+    bench::asignacionsFeitas = [] { return contaasignacions::asignacions.load(); };
+    contaasignacions::contando = true;
     int estado = 0;
     if (bench::soConMarcas(clients, argc, argv, estado))
         return estado;
@@ -193,21 +229,28 @@ int main(int argc, char **argv)
     }
     std::printf("S7 exchange tick, family S7-1200/1500 (4 requests), loopback, node-snap7 server,\n%s\n",
                 clients.descricion().c_str());
-    std::printf("| %-32s | median us | p90 us | p99 us | CPU us/tick | / plain: median, CPU | / plain bounded: median, CPU |\n",
+    std::printf("| %-40s | median us | p90 us | p99 us | CPU us/tick | / plain: median, CPU | / plain bounded: median, CPU | calls/tick | allocs/tick |\n",
                 "client");
-    std::printf("|----------------------------------|-----------|--------|--------|-------------|----------------------|"
-                "------------------------------|\n");
+    std::printf("|------------------------------------------|-----------|--------|--------|-------------|----------------------|"
+                "------------------------------|------------|-------------|\n");
     for (size_t i = 0; i < clients.size(); ++i) {
         const bench::Cifras c = clients[i].cifras();
         const bench::Razon p = bench::razonPorRolda(clients[i], clients[1]), q = bench::razonPorRolda(clients[i], clients[2]);
-        std::printf("| %-32s | %9.1f | %6.1f | %6.1f | %11.1f | %9.2f, %9.2f | %13.2f, %13.2f |\n", clients[i].nome.c_str(),
-                    c.mediana, c.p90, c.p99, clients[i].cpuPorTickUs(), p.mediana, p.cpu, q.mediana, q.cpu);
+        std::printf("| %-40s | %9.1f | %6.1f | %6.1f | %11.1f | %9.2f, %9.2f | %13.2f, %13.2f | %10.2f | %11.2f |\n",
+                    clients[i].nome.c_str(), c.mediana, c.p90, c.p99, clients[i].cpuPorTickUs(), p.mediana, p.cpu, q.mediana,
+                    q.cpu, bench::chamadasPorTick(i, clients[i].porRolda > 0 ? bench::TicksContados : 500), clients[i].asignacionsPorTick());
     }
-    std::printf("| %-32s | %9.1f | %6.1f | %6s | %11s | %20s | %28s |\n", "node-snap7 S7Client (record)", b.median, b.p90, "-",
-                "-", "-", "-");
+    std::printf("| %-40s | %9.1f | %6.1f | %6s | %11s | %20s | %28s | %10s | %11s |\n", "node-snap7 S7Client (record)", b.median,
+                b.p90, "-", "-", "-", "-", "-", "-");
     bench::explicaRazon();
     const bench::Razon rr = bench::razonPorRolda(clients[0], clients[1]);
-    std::printf("Goal: ours at most 1.05 x the plain C client (median and CPU): %s\n",
-                rr.mediana <= 1.05 && rr.cpu <= 1.05 ? "met" : "NOT met");
+    const bench::Razon rp = bench::razonPorRolda(clients[3], clients[1]);
+    const bench::Razon rc = bench::razonPorRolda(clients[4], clients[1]);
+    std::printf("Goals: ours at most 1.05 x the plain C client (median and CPU): %s; the program's tick at most 1.3 x in CPU: %s\n",
+                rr.mediana <= 1.05 && rr.cpu <= 1.05 ? "met" : "NOT met", rp.cpu <= 1.3 ? "met" : "NOT met");
+    const bench::Razon rt = bench::razonPorRolda(clients[3], clients[5]);
+    std::printf("The program's tick above the plain client: %.2f x in CPU, of which the floor of the hand-over %.2f x; "
+                "the program's tick / the plain client in the timer's slot: %.2f x in CPU\n",
+                rp.cpu - 1, rc.cpu, rt.cpu);
     return 0;
 }

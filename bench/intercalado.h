@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -41,13 +42,18 @@ inline Cifras cifras(std::vector<double> v)
     return c;
 }
 
-// Processor time of the calling thread, in microseconds.
+// Processor time of the whole process, every thread, in microseconds: the program's tick
+// runs on two threads (the interface thread and the link's worker), the clients on one, and
+// the other threads of a benchmark sleep meanwhile (the peers are processes of their own).
 inline double cpuFioUs()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
+
+// The heap allocations counted so far, when the benchmark counts them (contaasignacions.h).
+inline long (*asignacionsFeitas)() = nullptr;
 
 class Intercalado {
 public:
@@ -55,9 +61,14 @@ public:
         std::string nome;
         std::function<bool(int)> tick; // the tick's number; false when it failed
         std::vector<double> us;        // wall time of each measured tick
-        double cpuUs = 0;              // thread processor time of the measured ticks
+        double cpuUs = 0;              // process processor time of the measured ticks
         int fallos = 0;
         std::vector<double> medianaRolda, cpuRolda; // per measured round: median tick, CPU per tick
+        // The tick's own measure of its time, in us, when the time around the call is not it.
+        std::function<double()> duracion;
+        long asignacions = 0; // heap allocations of the measured ticks (with asignacionsFeitas)
+        int porRolda = 0;     // ticks a round when not the table's (a row paced by a timer)
+        double asignacionsPorTick() const { return us.empty() ? 0 : double(asignacions) / double(us.size()); }
         Cifras cifras() const { return bench::cifras(us); }
         double cpuPorTickUs() const { return us.empty() ? 0 : cpuUs / double(us.size()); }
     };
@@ -65,8 +76,17 @@ public:
     // Returns the client's index.
     size_t engade(std::string nome, std::function<bool(int)> tick)
     {
-        clientes_.push_back({std::move(nome), std::move(tick), {}, 0, 0, {}, {}});
+        clientes_.push_back({std::move(nome), std::move(tick), {}, 0, 0, {}, {}, {}, 0, 0});
         return clientes_.size() - 1;
+    }
+    // A client whose tick measures its own time (a tick that first waits for its timer), and
+    // that may make fewer ticks a round than the others (a timer's ticks take its period).
+    size_t engade(std::string nome, std::function<bool(int)> tick, std::function<double()> duracion, int porRolda = 0)
+    {
+        const size_t i = engade(std::move(nome), std::move(tick));
+        clientes_[i].duracion = std::move(duracion);
+        clientes_[i].porRolda = porRolda;
+        return i;
     }
 
     // One round of warm-up, then `roldas` measured rounds of `porRolda` ticks per client.
@@ -79,7 +99,7 @@ public:
         for (int r = 0; r <= roldas; ++r) {
             std::shuffle(orde.begin(), orde.end(), azar);
             for (size_t i : orde)
-                bloque(clientes_[i], r * porRolda, porRolda, r > 0);
+                bloque(clientes_[i], r * porRolda, clientes_[i].porRolda > 0 ? clientes_[i].porRolda : porRolda, r > 0);
         }
         roldas_ = roldas;
         porRolda_ = porRolda;
@@ -98,9 +118,15 @@ public:
     // "N rounds of M ticks per client, order drawn at random each round (seed S)".
     std::string descricion() const
     {
-        char b[160];
-        std::snprintf(b, sizeof b, "%d rounds of %d ticks per client, the order of the clients drawn at random each round (seed %u)",
-                      roldas_, porRolda_, semente_);
+        char b[256];
+        int temporizados = 0;
+        for (const Cliente &c : clientes_)
+            temporizados = std::max(temporizados, c.porRolda);
+        char menos[64] = "";
+        if (temporizados > 0)
+            std::snprintf(menos, sizeof menos, " (%d for a row paced by a timer)", temporizados);
+        std::snprintf(b, sizeof b, "%d rounds of %d ticks per client%s, the order of the clients drawn at random each round (seed %u)",
+                      roldas_, porRolda_, menos, semente_);
         return b;
     }
 
@@ -109,6 +135,7 @@ private:
     {
         using Reloxo = std::chrono::steady_clock;
         const double cpu0 = cpuFioUs();
+        const long asignacions0 = asignacionsFeitas ? asignacionsFeitas() : 0;
         const size_t antes = c.us.size();
         for (int i = 0; i < n; ++i) {
             const auto t0 = Reloxo::now();
@@ -118,11 +145,13 @@ private:
                 continue;
             if (!ok)
                 ++c.fallos;
-            c.us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            c.us.push_back(c.duracion ? c.duracion() : std::chrono::duration<double, std::micro>(t1 - t0).count());
         }
         if (gardar) {
             const double cpu = cpuFioUs() - cpu0;
             c.cpuUs += cpu;
+            if (asignacionsFeitas)
+                c.asignacions += asignacionsFeitas() - asignacions0;
             c.medianaRolda.push_back(bench::cifras(std::vector<double>(c.us.begin() + std::ptrdiff_t(antes), c.us.end())).mediana);
             c.cpuRolda.push_back(cpu / double(n));
         }
@@ -169,13 +198,65 @@ inline bool soConMarcas(const Intercalado &clientes, int argc, char **argv, int 
     const int ticks = argc > 3 ? std::atoi(argv[3]) : 5000;
     Intercalado so;
     so.engade(clientes[cal].nome, clientes[cal].tick);
-    so.corre(0, 200, 1); // warm-up only
+    so.corre(0, std::min(ticks, 200), 1); // warm-up only
     (void)!::write(-1, "bench-begin", 11);
     so.corre(1, ticks, 1);
     (void)!::write(-1, "bench-end", 9);
-    std::printf("%s: %d ticks, %d failed\n", so[0].nome.c_str(), ticks, so.fallos());
+    std::printf("%s: %d ticks, %d failed, %.1f us of processor time a tick\n", so[0].nome.c_str(), ticks, so.fallos(),
+                so[0].cpuPorTickUs());
     estado = so.fallos() == 0 ? 0 : 1;
     return true;
+}
+
+// The system calls a tick of client N makes, every thread: this program is run again under
+// `strace -f` with `--only N ticks` and the calls between its two marker calls are counted
+// (each once, however strace splits it). -1 when strace cannot be run.
+inline double chamadasPorTick(size_t cliente, int ticks = 500)
+{
+    char saida[] = "/tmp/bench-strace-XXXXXX";
+    const int fd = ::mkstemp(saida);
+    if (fd < 0)
+        return -1;
+    ::close(fd);
+    char orde[512];
+    std::snprintf(orde, sizeof orde, "strace -f -qq -o %s /proc/%d/exe --only %zu %d >/dev/null 2>&1", saida, int(::getpid()),
+                  cliente, ticks);
+    double r = -1;
+    if (std::system(orde) == 0) {
+        if (FILE *f = std::fopen(saida, "r")) {
+            // The peers, processes the benchmark starts, are followed too: a process made by a
+            // clone without CLONE_THREAD, and all it makes, is left out.
+            char l[8192];
+            long n = 0;
+            bool dentro = false;
+            std::vector<int> fora, clonando; // processes left out; threads in a process clone
+            const auto en = [](const std::vector<int> &v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+            while (std::fgets(l, sizeof l, f)) {
+                const int pid = std::atoi(l);
+                const char *fin = std::strrchr(l, '=');
+                const bool clon = std::strstr(l, "clone") || std::strstr(l, "fork(");
+                if (clon && std::strstr(l, "<unfinished") && (!std::strstr(l, "CLONE_THREAD") || en(fora, pid)))
+                    clonando.push_back(pid);
+                else if (clon && fin && !std::strstr(l, "<unfinished")
+                         && (std::strstr(l, "resumed>") ? en(clonando, pid) : !std::strstr(l, "CLONE_THREAD") || en(fora, pid))) {
+                    fora.push_back(std::atoi(fin + 1));
+                    clonando.erase(std::remove(clonando.begin(), clonando.end(), pid), clonando.end());
+                }
+                if (en(fora, pid))
+                    continue;
+                if (std::strstr(l, "bench-begin"))
+                    dentro = true;
+                else if (std::strstr(l, "bench-end"))
+                    break;
+                else if (dentro && !std::strstr(l, "resumed>") && !std::strstr(l, "+++") && !std::strstr(l, "---"))
+                    ++n;
+            }
+            std::fclose(f);
+            r = double(n) / double(2 * ticks); // soConMarcas runs two rounds between the marks
+        }
+    }
+    ::unlink(saida);
+    return r;
 }
 
 // A plain C client's socket: blocking, connected to `porto` on loopback (a stream socket

@@ -95,9 +95,35 @@ struct EnlacePLC::Intercambio {
     bool enviada = false;    // Omron: a datagram went out
     QString erroEnvio;       // Omron: the send error, when there was one
     bool aplicado = false;   // interface thread only
+
+    // Made ready for the next tick. The image is assigned in place: its texts and arrays
+    // share the image's own, so a steady tick allocates nothing here.
+    void prepara(const ImaxeES &imaxe, unsigned ligazonVista)
+    {
+        io = imaxe;
+        respondeu = false;
+        rexeitamento = -1;
+        pechada = false;
+        ligazon = ligazonVista;
+        enviada = false;
+        erroEnvio.clear();
+        aplicado = false;
+    }
 };
 
-EnlacePLC::EnlacePLC(ImaxeES &io, VarVpuD &vpu) : io_(io), vpu_(vpu) {}
+EnlacePLC::EnlacePLC(ImaxeES &io, VarVpuD &vpu) : io_(io), vpu_(vpu), intercambio_(std::make_shared<Intercambio>())
+{
+    traballador_.ponIntercambio(
+        [this] {
+            const Cancelacion::Ambito ambito(peche_);
+            intercambia(*intercambio_);
+        },
+        [this] {
+            // A result that agardaIntercambio applied already has nothing left to do here.
+            if (enCurso_ && traballador_.intercambioRematado())
+                aplica(intercambio_);
+        });
+}
 
 EnlacePLC::~EnlacePLC()
 {
@@ -434,26 +460,17 @@ void EnlacePLC::TiempoLecturaEscrituraTimer()
         ++saltados_;
         return;
     }
-    auto x = std::make_shared<Intercambio>();
-    x->io = io_;
-    x->ligazon = ligazonVista_;
-    enCurso_ = x;
-    traballador_.envia([this, x] {
-        {
-            const Cancelacion::Ambito ambito(peche_);
-            intercambia(*x);
-        }
-        QMetaObject::invokeMethod(&receptor_, [this, x] { aplica(x); }, Qt::QueuedConnection);
-    });
+    intercambio_->prepara(io_, ligazonVista_);
+    enCurso_ = intercambio_;
+    traballador_.lanzaIntercambio();
 }
 
 void EnlacePLC::agardaIntercambio()
 {
     if (!enCurso_)
         return;
-    const std::shared_ptr<Intercambio> x = enCurso_;
-    traballador_.executa([] {}); // the tasks run in order: the exchange has ended
-    aplica(x);
+    traballador_.agardaIntercambio();
+    aplica(intercambio_);
 }
 
 void EnlacePLC::tickCompleto()

@@ -176,6 +176,9 @@ private:
     daveInterface *novaInterface_ = nullptr;
     daveConnection *novaConexion_ = nullptr;
 
+    // The one exchange object, made ready anew at every tick; enCurso_ holds it while the
+    // worker has it.
+    std::shared_ptr<Intercambio> intercambio_;
     std::shared_ptr<Intercambio> enCurso_;
     std::shared_ptr<Cancelacion> intento_; // the dialog's step in progress (interface thread)
     Cancelacion peche_;                    // the close: the exchanges' waits end

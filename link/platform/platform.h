@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -116,6 +117,25 @@ uint IdUsuario();
 // work, and the worker runs when a processor is free (at the latest when the interface
 // thread goes back to waiting for events). On Linux a batch thread; elsewhere nothing.
 void FioSenPrioridadeAoEspertar();
+
+// A wake-up that one thread gives another through the event loop: a descriptor (an eventfd
+// on Linux) that becomes readable once signalled and stays so until it is collected, so that
+// a Qt socket notifier watches it. Signals given before a collect are collected as one. -1
+// where there is none (Windows, and other systems here): the caller then wakes the loop its
+// own way.
+int abreAviso();
+void pechaAviso(int fd);
+// Either one system call, no allocation; any thread.
+void sinalaAviso(int fd);
+void recolleAviso(int fd);
+
+// A word that one thread sleeps on until another changes it, with nothing else between
+// them: `agardaPalabra` sleeps while the word still holds `vista` (the value its caller saw
+// before it looked for work; it may return early, never late), and `espertaPalabra`, called
+// once the word has been changed, wakes one sleeper. Each one system call at most (a futex
+// on Linux), no allocation; no lock is taken, so a woken thread never waits for one.
+void agardaPalabra(const std::atomic<uint32_t> &palabra, uint32_t vista);
+void espertaPalabra(std::atomic<uint32_t> &palabra);
 
 
 // ---------------------------------------------------------------------------------------

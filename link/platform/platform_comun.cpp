@@ -21,6 +21,18 @@ QString &chaveMovida()
 std::atomic<EscrituraProba> escrituraMovida{nullptr};
 } // namespace
 
+#ifndef __linux__
+// No descriptor a socket notifier can watch: the worker posts its result to the loop.
+int abreAviso() { return -1; }
+void pechaAviso(int) {}
+void sinalaAviso(int) {}
+void recolleAviso(int) {}
+
+// std::atomic's wait and notify: WaitOnAddress and WakeByAddressSingle on Windows.
+void agardaPalabra(const std::atomic<uint32_t> &palabra, uint32_t vista) { palabra.wait(vista); }
+void espertaPalabra(std::atomic<uint32_t> &palabra) { palabra.notify_one(); }
+#endif
+
 EscrituraProba escrituraProba() { return escrituraMovida.load(); }
 
 EscrituraProba PonEscrituraProba(EscrituraProba proba) { return escrituraMovida.exchange(proba); }

@@ -18,6 +18,11 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <linux/futex.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#endif
 #include <unistd.h>
 
 #include <functional>
@@ -289,6 +294,44 @@ void FioSenPrioridadeAoEspertar()
     ::sched_setscheduler(0, SCHED_BATCH, &p);
 #endif
 }
+
+#ifdef __linux__
+int abreAviso() { return ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+void pechaAviso(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void sinalaAviso(int fd)
+{
+    const uint64_t un = 1;
+    // Fails only when the count is full, which leaves it readable all the same.
+    (void)!::write(fd, &un, sizeof un);
+}
+
+void recolleAviso(int fd)
+{
+    uint64_t n = 0;
+    (void)!::read(fd, &n, sizeof n); // nothing to take when it was collected already
+}
+
+// The word is a futex: std::atomic's own wait spins and yields the processor (system calls
+// of their own) before it sleeps.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+
+void agardaPalabra(const std::atomic<uint32_t> &palabra, uint32_t vista)
+{
+    // Returns at once when the word changed already; a signal's early return is allowed.
+    ::syscall(SYS_futex, reinterpret_cast<const uint32_t *>(&palabra), FUTEX_WAIT_PRIVATE, vista, nullptr, nullptr, 0);
+}
+
+void espertaPalabra(std::atomic<uint32_t> &palabra)
+{
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t *>(&palabra), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+#endif // other systems: platform_comun.cpp
 
 // ---------------------------------------------------------------------------------------
 // Sockets of the link

@@ -212,6 +212,8 @@ QString SubstitueFicheiro(const QString &novo, const QString &destino)
 // exchange, so the worker stays as it is.
 void FioSenPrioridadeAoEspertar() {}
 
+// The worker's wake-ups: platform_comun.cpp.
+
 
 // ---------------------------------------------------------------------------------------
 // Sockets of the link

@@ -3,65 +3,26 @@
 // stack. The heap allocations made on the link's worker in a tick of each family, once the
 // link has settled, are counted and compared with those of a tick that sends nothing (an
 // S7 family with no connection): what the hand-over itself costs the worker is the same in
-// both, so any difference is the requests'.
+// both, so any difference is the requests'. Then the hand-over itself: ticks driven as the
+// launcher drives them (the timer's slot, the worker, the result applied from the event
+// loop) allocate nothing at all, on any thread.
 //
 // The count replaces the C library's allocation functions for this test program (glibc
-// only; the sanitizer builds bring their own and skip the test).
+// only; the sanitizer builds bring their own and skip the test): contaasignacions.h.
 #include "qboxtest.h"
 
+#include "contaasignacions.h"
 #include "intercambio.h"
+
+#include <QEventLoop>
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QBOX_SEN_CONTA 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define QBOX_SEN_CONTA 1
-#endif
-#endif
-#if !defined(__GLIBC__)
-#define QBOX_SEN_CONTA 1
-#endif
-
-namespace {
-std::atomic<bool> contando{false};
-std::atomic<long> asignacions{0};
-thread_local bool fioDoTeste = false; // allocations of the thread that ticks are not counted
-
-void conta()
-{
-    if (contando.load(std::memory_order_relaxed) && !fioDoTeste)
-        asignacions.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-#ifndef QBOX_SEN_CONTA
-extern "C" {
-void *__libc_malloc(size_t n);
-void *__libc_calloc(size_t n, size_t m);
-void *__libc_realloc(void *p, size_t n);
-void *malloc(size_t n)
-{
-    conta();
-    return __libc_malloc(n);
-}
-void *calloc(size_t n, size_t m)
-{
-    conta();
-    return __libc_calloc(n, m);
-}
-void *realloc(void *p, size_t n)
-{
-    conta();
-    return __libc_realloc(p, n);
-}
-}
-#endif
-
 using namespace intercambio;
+using contaasignacions::asignacions;
+using contaasignacions::contando;
 
 class tst_asignacions : public QObject {
     Q_OBJECT
@@ -76,7 +37,7 @@ class tst_asignacions : public QObject {
     {
         b.tick(Asentamento);
         QList<long> porTick;
-        fioDoTeste = true;
+        contaasignacions::exento = true;
         for (int i = 0; i < Contados; ++i) {
             asignacions = 0;
             contando = true;
@@ -84,9 +45,31 @@ class tst_asignacions : public QObject {
             contando = false;
             porTick << asignacions.load();
         }
-        fioDoTeste = false;
+        contaasignacions::exento = false;
         std::sort(porTick.begin(), porTick.end());
         return porTick[Contados / 2];
+    }
+
+    // Heap allocations of the whole program (the ticking thread, the worker and every other)
+    // across `Contados` steady ticks as the launcher runs them: the timer's slot hands the
+    // exchange over and returns, and the event loop waits until the result is applied.
+    static long asignacionsNoBucle(Banco &b)
+    {
+        const auto tick = [&b] {
+            const int antes = b.link->intercambiosAplicados();
+            b.link->TiempoLecturaEscrituraTimer();
+            while (b.link->intercambiosAplicados() == antes)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            b.avanza(Banco::PeriodoTickMs);
+        };
+        for (int i = 0; i < Asentamento; ++i)
+            tick();
+        asignacions = 0;
+        contando = true;
+        for (int i = 0; i < Contados; ++i)
+            tick();
+        contando = false;
+        return asignacions.load();
     }
 
 private Q_SLOTS:
@@ -125,6 +108,28 @@ private Q_SLOTS:
         QVERIFY(b.informes.isEmpty());
         QVERIFY(b.cruzado(patron(int(b.planta->saidas(b.io).size()), 11)));
         QCOMPARE(conTicks, base);
+#endif
+    }
+
+    // Nor does the hand-over: the exchange goes to the worker and its result comes back to
+    // the interface thread without a heap allocation on either thread, tick after tick.
+    void steadyTickThroughTheEventLoopAllocatesNothing_data() { steadyTickAllocatesNothingForItsRequests_data(); }
+    void steadyTickThroughTheEventLoopAllocatesNothing()
+    {
+#ifdef QBOX_SEN_CONTA
+        QSKIP("the allocations are counted on glibc without a sanitizer only");
+#else
+        QFETCH(int, familia);
+        Banco b(familia);
+        QString why;
+        QVERIFY2(b.arrancaEConecta(&why, b.planta->tipicos()), qPrintable(why));
+        ponEntradas(b.io, 5);
+        const QByteArray saidas = patron(int(b.planta->saidas(b.io).size()), 13);
+        QVERIFY(b.planta->poeSaidas(b.io, saidas));
+        const long n = asignacionsNoBucle(b);
+        QVERIFY(b.informes.isEmpty());
+        QVERIFY(b.cruzado(saidas));
+        QCOMPARE(n, 0L);
 #endif
     }
 };

@@ -1,6 +1,7 @@
 #include "qboxtest.h"
 
 #include <atomic>
+#include <thread>
 
 #include "traballador.h"
 
@@ -63,6 +64,35 @@ private Q_SLOTS:
 #else
         QSKIP("only Linux keeps a thread on a processor here");
 #endif
+    }
+
+    // The exchange runs in turn with the tasks: after those queued before it was asked for,
+    // before those queued after; its end is told on the asking thread, from its event loop.
+    void exchangeRunsInTurnWithTheTasks()
+    {
+        Traballador t;
+        QStringList orde; // written by the worker only, read once it has ended all
+        int rematados = 0;
+        t.ponIntercambio([&] { orde << QStringLiteral("exchange"); }, [&] { ++rematados; });
+        std::atomic<bool> solta{false};
+        t.envia([&] {
+            while (!solta)
+                std::this_thread::yield(); // holds the worker while the rest is queued
+            orde << QStringLiteral("before");
+        });
+        t.lanzaIntercambio();
+        t.envia([&] { orde << QStringLiteral("after"); });
+        QVERIFY(!t.intercambioRematado());
+        solta = true;
+        t.executa([] {});
+        QVERIFY(t.intercambioRematado());
+        QCOMPARE(orde, QStringList({QStringLiteral("before"), QStringLiteral("exchange"), QStringLiteral("after")}));
+        QCOMPARE(rematados, 0); // not behind the event loop's back
+        QTRY_COMPARE(rematados, 1);
+        t.lanzaIntercambio();
+        t.agardaIntercambio();
+        QCOMPARE(orde.size(), 4);
+        QTRY_COMPARE(rematados, 2);
     }
 };
 

@@ -102,6 +102,7 @@ struct EnlacePLC::Intercambio {
     {
         io = imaxe;
         respondeu = false;
+        xulgado = true;
         rexeitamento = -1;
         pechada = false;
         ligazon = ligazonVista;

@@ -152,9 +152,8 @@ private:
     std::atomic<unsigned> contestados_{0};
     std::atomic<unsigned> senResposta_{0};
     std::atomic<unsigned> ligazons_{0};
-    // The Omron cycle in progress (worker only): the requests sent and those answered well,
-    // (well, or at all) by service identifier, and whether a refusal or a datagram that is no
-    // reply came.
+    // The Omron cycle in progress (worker only): the requests sent and those answered, well or
+    // at all, by service identifier, and whether a refusal or a datagram that is no reply came.
     struct CicloOmron {
         unsigned enviados = 0;
         unsigned boas = 0;

@@ -73,9 +73,6 @@ public:
     // What the box is to do now; asked once a tick.
     Orde xulga(Tempo t);
 
-    bool enEpisodio() const { return episodio_; }
-    bool caixaAberta() const { return caixa_ == Caixa::Aberta; }
-
 private:
     enum class Caixa : uint8_t { Ningunha, Aberta, PechadaPoloUsuario };
     using ms = std::chrono::milliseconds;

@@ -125,6 +125,12 @@ const std::vector<Caso> &casos()
           {9100, Boa, 9500, 50}},
          13000,
          {"4000 open silent", "12500 open silent"}},
+        // The first replies of the first episode began a change to slow that never showed;
+        // the second episode's box waits its own while before it changes.
+        {"a change begun in one episode is not carried into the next",
+         {{0, NovaS7}, boas(0, 1000), {4100, Contesta}, {4200, Boa}, {4250, Boa}, {8000, Contesta, 9000, 400}},
+         9500,
+         {"4000 open silent", "4250 close", "7250 open silent", "8500 change slow"}},
         {"a new link closes the box of the one before", {{0, NovaS7}, boas(0, 1000), {6000, NovaVpu}}, 10000,
          {"4000 open silent", "6000 close", "9000 open silent"}},
     };
